@@ -1,0 +1,22 @@
+#pragma once
+// What the command line asked for.
+
+#include <optional>
+#include <string>
+
+struct RunOptions {
+    bool headless = false;
+    /// Scene to start in; empty means the game's first scene.
+    std::string scene;
+    /// Headless: frames to run (0: until the scene quits or the replay ends).
+    long frames = 0;
+    std::string screenshotDir;
+    int screenshotEvery = 60;
+    std::string replayFile;
+    std::string recordFile;
+    std::string logFile;
+    /// Headless demo: the shipped replay of the first level.
+    bool demo = false;
+    /// The content folder (scenes.json, scenes/, templates/ ...).
+    std::string contentDir;
+};

@@ -1,0 +1,57 @@
+// tolvaren: the game's executable. Parses the command line and hands over to a run mode.
+#include <CLI/CLI.hpp>
+
+#include <filesystem>
+#include <iostream>
+
+#include "app/GameRun.hpp"
+#include "app/RunOptions.hpp"
+#include "app/registration/RegisterScripts.hpp"
+#include "platform/Log.hpp"
+
+namespace {
+// The content folder: as given, else ./content, else next to the executable's build tree.
+std::string findContent(const std::string& given, const char* argv0) {
+    namespace fs = std::filesystem;
+    if (!given.empty()) return given;
+    if (fs::is_directory("content")) return "content";
+    std::error_code ec;
+    fs::path exe = fs::weakly_canonical(fs::path(argv0), ec);
+    for (fs::path p = exe.parent_path(); !p.empty() && p != p.root_path(); p = p.parent_path())
+        if (fs::is_regular_file(p / "content" / "scenes.json")) return (p / "content").string();
+    return "content";
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+    CLI::App app{"Tolvaren: a side-scrolling action platformer"};
+    RunOptions options;
+    app.add_flag("--headless", options.headless, "run without a window or sound device");
+    app.add_option("--scene", options.scene, "scene to start in");
+    app.add_option("--frames", options.frames, "headless: number of frames to run")->check(CLI::NonNegativeNumber);
+    app.add_option("--screenshot", options.screenshotDir, "headless: folder for PNG frames");
+    app.add_option("--every", options.screenshotEvery, "headless: a screenshot every K frames")
+        ->check(CLI::PositiveNumber);
+    app.add_option("--replay", options.replayFile, "headless: play a recorded input replay");
+    app.add_option("--record", options.recordFile, "write the input replay while playing");
+    app.add_option("--log", options.logFile, "also write the development log to this file");
+    app.add_option("--content", options.contentDir, "content folder");
+    app.add_flag("--demo", options.demo, "headless: play the shipped demo replay");
+
+    std::string checkPath;
+    CLI::App* check = app.add_subcommand("check", "validate level data (all content, or one file)");
+    check->add_option("path", checkPath, "a scene, template or animation file, or a folder");
+
+    CLI11_PARSE(app, argc, argv);
+
+    if (!options.logFile.empty() && !devlog::openFile(options.logFile)) {
+        std::cerr << "cannot write the log file " << options.logFile << '\n';
+        return 2;
+    }
+    options.contentDir = findContent(options.contentDir, argv[0]);
+    registerGameScripts();
+
+    if (*check) return runCheck(options, checkPath);
+    if (options.headless) return runHeadless(options);
+    return runWindow(options);
+}

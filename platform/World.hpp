@@ -1,0 +1,164 @@
+#pragma once
+// The running game: every scene object, the clock, the frame loop, delayed calls and timed
+// sequences, scene loading and the engine modules. One World lives for the program's run; a
+// scene load replaces its objects, not the World.
+
+#include <memory>
+#include <random>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+#include "platform/FrameModule.hpp"
+#include "platform/Notification.hpp"
+#include "platform/Scheduler.hpp"
+#include "platform/SceneObject.hpp"
+#include "platform/SceneRegistry.hpp"
+#include "platform/Time.hpp"
+
+struct SceneChange {
+    std::string previous;
+    std::string current;
+};
+
+struct WorldOptions {
+    /// Physics step length in seconds (project settings); must be > 0.
+    float physicsStep = 0.02f;
+    /// The most physics steps one frame may run; the rest of a backlog is dropped so a slow
+    /// frame cannot snowball into slower ones.
+    int maxStepsPerFrame = 8;
+    std::uint32_t randomSeed = 20261223;
+};
+
+class World {
+public:
+    explicit World(WorldOptions options = {});
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // ---- objects -------------------------------------------------------------------------
+    /// Creates an active, empty object (top level when `parent` is null).
+    SceneObject& createObject(std::string name, SceneObject* parent = nullptr);
+    /// Queues the object (and its children) for destruction at the end of this frame, or
+    /// `delay` seconds of scaled time from now. Destroying twice does nothing more.
+    void destroy(SceneObject& object, float delay = 0.0f);
+    /// First object, depth first in scene order, with this name / tag; null if none.
+    [[nodiscard]] SceneObject* find(std::string_view name) const;
+    [[nodiscard]] SceneObject* findWithTag(std::string_view tag) const;
+    [[nodiscard]] std::vector<SceneObject*> findAllWithTag(std::string_view tag) const;
+    [[nodiscard]] const std::vector<SceneObject*>& roots() const { return roots_; }
+    /// Every live object, depth first in scene order.
+    [[nodiscard]] std::vector<SceneObject*> allObjects() const;
+    template <class T>
+    [[nodiscard]] T* findScript() const {
+        for (SceneObject* r : roots_)
+            if (T* t = r->getScriptInChildren<T>()) return t;
+        return nullptr;
+    }
+
+    /// Two-phase construction. While a batch is open, new objects and scripts are built and
+    /// their fields applied but no moment runs; when the outermost batch closes, every
+    /// creation step runs (in creation order, also on inactive objects), then the enable
+    /// steps of enabled scripts on active objects. Batches nest: an inner one (a template
+    /// instantiated by a creation step) completes on its own when it closes.
+    class Construction {
+    public:
+        explicit Construction(World& world);
+        ~Construction();
+        Construction(const Construction&) = delete;
+        Construction& operator=(const Construction&) = delete;
+
+    private:
+        World& world_;
+    };
+
+    // ---- time ----------------------------------------------------------------------------
+    [[nodiscard]] const GameTime& time() const { return time_; }
+    [[nodiscard]] float timeScale() const { return time_.timeScale; }
+    /// Negative and non-finite scales are refused (logged); the scale survives scene loads.
+    void setTimeScale(float scale);
+    [[nodiscard]] float deltaTime() const { return time_.delta; }
+    /// Seeded generator: the same seed and inputs give the same game.
+    [[nodiscard]] std::mt19937& random() { return random_; }
+    /// Uniform float in [min, max] (min when max < min).
+    float randomRange(float min, float max);
+
+    // ---- scenes --------------------------------------------------------------------------
+    [[nodiscard]] SceneRegistry& scenes() { return scenes_; }
+    /// Requests a load, carried out at the start of the next frame (the last request of a
+    /// frame wins). An unknown name is refused with a log line and returns false.
+    bool loadScene(std::string_view name);
+    /// Carries out a load now (start-up and tests); same rules as a requested load.
+    bool loadSceneNow(std::string_view name);
+    [[nodiscard]] const std::string& activeSceneName() const { return activeScene_; }
+    /// Raised after the new scene's objects have run their creation and enable steps.
+    Notification<World, SceneChange> activeSceneChanged;
+    void quit() { quitRequested_ = true; }
+    [[nodiscard]] bool quitRequested() const { return quitRequested_; }
+
+    // ---- the frame -----------------------------------------------------------------------
+    /// Runs one frame covering `realSeconds` (clamped to 0 .. 0.1 s).
+    void runFrame(float realSeconds);
+    [[nodiscard]] int physicsStepsLastFrame() const { return stepsLastFrame_; }
+
+    // ---- modules -------------------------------------------------------------------------
+    template <class T>
+    T& addModule(std::unique_ptr<T> module) {
+        T& ref = *module;
+        modules_.push_back(std::move(module));
+        return ref;
+    }
+    template <class T>
+    [[nodiscard]] T* module() const {
+        for (const auto& m : modules_)
+            if (auto* t = dynamic_cast<T*>(m.get())) return t;
+        return nullptr;
+    }
+
+    [[nodiscard]] Scheduler& scheduler() { return scheduler_; }
+
+private:
+    friend class SceneObject;
+    friend class Script;
+
+    void registerScript(Script& script);
+    void completeBatch();
+    void runFirstFrameSteps();
+    void runPhysics();
+    void runFrameCalls();
+    void endFrame();
+    void carryOutLoad(const std::string& name);
+    void tearDown(SceneObject& object);
+    void destroyNow(SceneObject& object);
+    void activeStateChanged(const std::vector<SceneObject*>& changed);
+    void rootsChanged(SceneObject& object, SceneObject* oldParent);
+
+    WorldOptions options_;
+    GameTime time_;
+    std::mt19937 random_;
+    double accumulator_ = 0.0;
+    int stepsLastFrame_ = 0;
+
+    std::vector<std::unique_ptr<SceneObject>> objects_;  // ownership, creation order
+    std::vector<SceneObject*> roots_;                    // scene order
+    std::vector<Script*> frameScripts_;
+    std::vector<Script*> physicsScripts_;
+    std::vector<Handle<Script>> awaitingFirstFrame_;
+    std::vector<std::vector<Script*>> batches_;  // open construction batches, innermost last
+    std::vector<Handle<SceneObject>> destroyQueue_;
+    struct TimedDestroy {
+        Handle<SceneObject> object;
+        double due;
+    };
+    std::vector<TimedDestroy> timedDestroys_;
+    bool componentsRemoved_ = false;
+
+    Scheduler scheduler_;
+    SceneRegistry scenes_;
+    std::string activeScene_;
+    std::string requestedScene_;
+    bool quitRequested_ = false;
+    std::vector<std::unique_ptr<FrameModule>> modules_;
+};
