@@ -1,0 +1,97 @@
+#pragma once
+// Interface parts, drawn on the canvas on top of the world. Positions are in canvas units: the
+// canvas is 1920 x 1080 units, scaled to fit the letterboxed view; a widget's centre is its
+// anchor (0..1 across and up the canvas) plus its offset in canvas units.
+//
+// These are plain data plus the state their input behaviour updates; the renderer draws them
+// and the interface input module drives buttons and joysticks.
+
+#include <string>
+
+#include "platform/Component.hpp"
+#include "platform/EventList.hpp"
+#include "platform/Types.hpp"
+
+constexpr float kCanvasWidth = 1920.0f;
+constexpr float kCanvasHeight = 1080.0f;
+
+struct UiRect {
+    Vec2 anchor{0.5f, 0.5f};
+    Vec2 offset{0.0f, 0.0f};
+    Vec2 size{100.0f, 100.0f};
+    /// Centre in canvas units (origin bottom left, y up).
+    [[nodiscard]] Vec2 centre() const {
+        return {anchor.x * kCanvasWidth + offset.x, anchor.y * kCanvasHeight + offset.y};
+    }
+    [[nodiscard]] bool contains(Vec2 canvasPoint) const {
+        const Vec2 c = centre();
+        return canvasPoint.x >= c.x - size.x / 2 && canvasPoint.x <= c.x + size.x / 2 &&
+               canvasPoint.y >= c.y - size.y / 2 && canvasPoint.y <= c.y + size.y / 2;
+    }
+};
+
+class UiWidget : public Part {
+public:
+    UiRect rect;
+    /// Drawn in increasing order, after the world.
+    int sortingOrder = 0;
+};
+
+class UiImage : public UiWidget {
+public:
+    /// Picture (a sprite sheet frame "file.png" or "file.png#frame"); empty is a plain box.
+    std::string picture;
+    Rgba color{1, 1, 1, 1};
+};
+
+class UiText : public UiWidget {
+public:
+    std::string text;
+    Rgba color{1, 1, 1, 1};
+    float fontSize = 48.0f;  // canvas units
+};
+
+class UiSlider : public UiWidget {
+public:
+    float minValue = 0.0f;
+    float maxValue = 1.0f;
+    float value = 1.0f;
+    Rgba fillColor{0.85f, 0.2f, 0.2f, 1.0f};
+    Rgba backgroundColor{0.1f, 0.1f, 0.1f, 0.7f};
+    /// 0..1 of the way from min to max (0 when the range is empty).
+    [[nodiscard]] float fraction() const {
+        if (!(maxValue > minValue)) return 0.0f;
+        const float f = (value - minValue) / (maxValue - minValue);
+        return f < 0 ? 0.0f : (f > 1 ? 1.0f : f);
+    }
+};
+
+class UiButton : public UiWidget {
+public:
+    std::string label;
+    std::string picture;
+    Rgba color{1, 1, 1, 0.8f};
+    /// Key name that presses the button too ("F", "Escape"); empty for none.
+    std::string key;
+    /// Called when the button is pressed (touch or click released over it, or its key).
+    EventList onClick;
+    /// Drawn pressed while a finger or the mouse holds it.
+    bool held = false;
+    /// Hidden (and not pressable by touch) while a gamepad is in use.
+    bool touchControl = true;
+};
+
+class UiJoystick : public UiWidget {
+public:
+    /// Outputs, -1..1, updated by the interface input module every frame.
+    float horizontal = 0.0f;
+    float vertical = 0.0f;
+    /// Knob position relative to the centre, in canvas units, for drawing.
+    Vec2 knob{0.0f, 0.0f};
+    /// The deflection at which an output reaches 1.
+    float radius = 110.0f;
+    /// Hidden while a gamepad is in use.
+    bool touchControl = true;
+    /// The finger holding it (-1: none); other fingers stay free for buttons.
+    long long finger = -1;
+};
