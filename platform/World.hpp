@@ -51,6 +51,13 @@ public:
     [[nodiscard]] const std::vector<SceneObject*>& roots() const { return roots_; }
     /// Every live object, depth first in scene order.
     [[nodiscard]] std::vector<SceneObject*> allObjects() const;
+    /// First part of type T in scene order (the scene's joystick, its main camera ...).
+    template <class T>
+    [[nodiscard]] T* findPart() const {
+        for (SceneObject* o : allObjects())
+            if (T* t = o->getPart<T>()) return t;
+        return nullptr;
+    }
     template <class T>
     [[nodiscard]] T* findScript() const {
         for (SceneObject* r : roots_)
