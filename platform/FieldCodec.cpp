@@ -25,6 +25,21 @@ bool parseHexColour(const std::string& text, Rgba& out) {
 }
 }  // namespace
 
+Script* FieldReader::anyScript(const nlohmann::json& ref) {
+    if (ref.is_null()) return nullptr;
+    const auto kindName = ref.is_object() ? ref.find("kind") : ref.end();
+    if (kindName == ref.end() || !kindName->is_string()) {
+        fault("a script reference must name its kind (expected {\"object\": ..., \"kind\": \"...\"})");
+        return nullptr;
+    }
+    const ScriptKind* kind = ScriptKinds::find(kindName->get<std::string>());
+    if (kind == nullptr) {
+        fault("unknown script kind '" + kindName->get<std::string>() + "' (expected a registered kind)");
+        return nullptr;
+    }
+    return script(ref, *kind);
+}
+
 void FieldCodec<Rgba>::read(const nlohmann::json& j, Rgba& out, FieldReader& r) {
     if (j.is_string()) {
         if (!parseHexColour(j.get<std::string>(), out)) r.fault("not a colour (expected " + expected() + ")");

@@ -31,6 +31,8 @@ public:
     /// recorded) when it dangles. JSON null is "no reference" and is not a fault.
     virtual SceneObject* object(const nlohmann::json& ref) = 0;
     virtual Script* script(const nlohmann::json& ref, const ScriptKind& kind) = 0;
+    /// A reference to a script of any kind: the reference names its kind (`"kind": "..."`).
+    virtual Script* anyScript(const nlohmann::json& ref);
     virtual Part* part(const nlohmann::json& ref, const std::type_info& type) = 0;
     virtual TemplateRef templ(const nlohmann::json& ref) = 0;
     /// Reads `[{target, script, method, arg}]`.
@@ -179,6 +181,12 @@ struct FieldCodec<Handle<T>, std::enable_if_t<std::is_base_of_v<Part, T>>> {
     static void read(const nlohmann::json& j, Handle<T>& out, FieldReader& r) {
         out = Handle<T>(static_cast<T*>(r.part(j, typeid(T))));
     }
+};
+
+template <>
+struct FieldCodec<Handle<Script>> {
+    static std::string expected() { return "a script reference naming its kind"; }
+    static void read(const nlohmann::json& j, Handle<Script>& out, FieldReader& r) { out = Handle<Script>(r.anyScript(j)); }
 };
 
 template <>
