@@ -1,0 +1,122 @@
+#include "platform/level/ContentCheck.hpp"
+
+#include <algorithm>
+#include <set>
+
+#include "platform/World.hpp"
+#include "platform/level/LevelContent.hpp"
+#include "platform/level/LevelFile.hpp"
+#include "platform/level/ProjectLoader.hpp"
+#include "platform/level/SchemaCheck.hpp"
+
+namespace {
+namespace fs = std::filesystem;
+
+enum class FileKind { Project, SceneList, Scene, Template, Animation };
+
+const char* schemaName(FileKind kind) {
+    switch (kind) {
+        case FileKind::Project: return "project.schema.json";
+        case FileKind::SceneList: return "scenes.schema.json";
+        case FileKind::Scene:
+        case FileKind::Template: return "level.schema.json";
+        case FileKind::Animation: return "animation.schema.json";
+    }
+    return "";
+}
+
+/// The file's name relative to the content folder when it lies inside, else as given.
+std::string displayName(const fs::path& contentDir, const fs::path& file) {
+    std::error_code ec;
+    const fs::path relative = fs::relative(fs::weakly_canonical(file, ec), fs::weakly_canonical(contentDir, ec), ec);
+    if (ec || relative.empty() || *relative.begin() == "..") return file.string();
+    return relative.generic_string();
+}
+
+FileKind kindOf(const std::string& name, const JsonText& json) {
+    if (name == "project.json") return FileKind::Project;
+    if (name == "scenes.json") return FileKind::SceneList;
+    if (name.starts_with("templates/")) return FileKind::Template;
+    if (name.starts_with("animations/")) return FileKind::Animation;
+    if (name.starts_with("scenes/")) return FileKind::Scene;
+    if (json.root().is_object() && json.root().contains("scenes")) return FileKind::SceneList;
+    if (json.root().is_object() && json.root().contains("layers")) return FileKind::Project;
+    return FileKind::Scene;
+}
+
+void loaderChecks(FileKind kind, const fs::path& contentDir, const fs::path& file, const LevelFile& level,
+                  FaultList& faults) {
+    FaultList ignored;  // the project file is checked on its own; here it only names the layers
+    auto content = LevelContent::open(contentDir, ignored);
+    switch (kind) {
+        case FileKind::Project: readProjectSettings(level.json(), level.displayName(), faults); break;
+        case FileKind::SceneList: readSceneList(level.json(), level.displayName(), contentDir, faults); break;
+        case FileKind::Scene: {
+            World scratch;
+            buildLevel(scratch, level, content->context(), LevelShape::Scene, FaultPolicy::AlwaysDiscard, faults);
+            break;
+        }
+        case FileKind::Template: {
+            if (level.displayName().starts_with("templates/")) {
+                content->templates().find(file.stem().string(), faults);
+            } else {
+                World scratch;
+                buildLevel(scratch, level, content->context(), LevelShape::Template, FaultPolicy::AlwaysDiscard,
+                           faults);
+            }
+            break;
+        }
+        case FileKind::Animation: break;  // the schema is all that is known here
+    }
+}
+
+void checkOne(const fs::path& contentDir, const fs::path& file, FaultList& faults) {
+    const std::string name = displayName(contentDir, file);
+    auto level = LevelFile::read(file, name, faults);
+    if (level == nullptr) return;
+    const FileKind kind = kindOf(name, level->json());
+    const fs::path schema = contentDir / "schemas" / schemaName(kind);
+    const std::size_t before = faults.size();
+    std::error_code ec;
+    if (fs::is_regular_file(schema, ec)) checkAgainstSchema(level->json(), name, schema, faults);
+    if (faults.size() == before) loaderChecks(kind, contentDir, file, *level, faults);
+}
+
+std::vector<fs::path> jsonFilesIn(const fs::path& folder) {
+    std::vector<fs::path> out;
+    std::error_code ec;
+    if (!fs::is_directory(folder, ec)) return out;
+    for (const auto& entry : fs::recursive_directory_iterator(folder, ec))
+        if (entry.is_regular_file() && entry.path().extension() == ".json") out.push_back(entry.path());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+FaultList withoutRepeats(const FaultList& faults) {
+    FaultList out;
+    std::set<std::string> seen;
+    for (const std::string& f : faults)
+        if (seen.insert(f).second) out.push_back(f);
+    return out;
+}
+}  // namespace
+
+FaultList checkContent(const fs::path& contentDir) {
+    FaultList faults;
+    checkOne(contentDir, contentDir / "project.json", faults);
+    checkOne(contentDir, contentDir / "scenes.json", faults);
+    for (const char* folder : {"scenes", "templates", "animations"})
+        for (const fs::path& file : jsonFilesIn(contentDir / folder)) checkOne(contentDir, file, faults);
+    return withoutRepeats(faults);
+}
+
+FaultList checkContentFile(const fs::path& contentDir, const fs::path& file) {
+    FaultList faults;
+    std::error_code ec;
+    if (fs::is_directory(file, ec)) {
+        for (const fs::path& f : jsonFilesIn(file)) checkOne(contentDir, f, faults);
+    } else {
+        checkOne(contentDir, file, faults);
+    }
+    return withoutRepeats(faults);
+}

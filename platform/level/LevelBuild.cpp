@@ -1,0 +1,586 @@
+#include "platform/level/LevelBuild.hpp"
+
+#include <cxxabi.h>
+
+#include <array>
+#include <cstdlib>
+#include <exception>
+#include <limits>
+#include <memory>
+#include <unordered_map>
+
+#include "platform/FieldCodec.hpp"
+#include "platform/Log.hpp"
+#include "platform/PartReaders.hpp"
+#include "platform/ProjectSettings.hpp"
+#include "platform/World.hpp"
+#include "platform/level/LevelFile.hpp"
+#include "platform/level/TemplateLibrary.hpp"
+
+namespace {
+using nlohmann::json;
+
+constexpr std::array<std::string_view, 10> kObjectKeys = {"name",     "id",    "tag",      "layer",   "active",
+                                                          "position", "rotation", "scale", "children", "scripts"};
+
+bool isObjectKey(std::string_view key) {
+    for (std::string_view k : kObjectKeys)
+        if (k == key) return true;
+    return false;
+}
+
+std::string typeName(const std::type_info& type) {
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
+                                                     std::free);
+    return status == 0 && demangled ? demangled.get() : type.name();
+}
+
+std::string listOf(const std::vector<std::string>& names) {
+    if (names.empty()) return "none";
+    std::string out;
+    for (const std::string& n : names) out += (out.empty() ? "" : ", ") + n;
+    return out;
+}
+
+std::string objectKeysAndParts() {
+    std::string out;
+    for (std::string_view k : kObjectKeys) out.append(out.empty() ? "" : ", ").append(k);
+    std::string parts;
+    for (const auto& [key, reader] : PartReaders::all()) parts += (parts.empty() ? "" : ", ") + key;
+    return out + (parts.empty() ? "" : " or a part: " + parts);
+}
+
+/// Path of `target` below `within` ("[2].target"), found by address; false if not inside.
+bool pathBelow(const json& within, const json* target, std::string& out) {
+    if (&within == target) return true;
+    if (within.is_array()) {
+        for (std::size_t i = 0; i < within.size(); ++i) {
+            std::string sub;
+            if (pathBelow(within[i], target, sub)) {
+                out += "[" + std::to_string(i) + "]" + sub;
+                return true;
+            }
+        }
+    } else if (within.is_object()) {
+        for (const auto& [key, value] : within.items()) {
+            std::string sub;
+            if (pathBelow(value, target, sub)) {
+                out += "." + key + sub;
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+struct ObjectEntry {
+    const json* node;
+    SceneObject* object;
+    std::string path;
+};
+
+struct ScriptEntry {
+    const json* node;
+    Script* script;
+    std::string path;
+};
+
+class LevelBuilder final : public FieldReader {
+public:
+    LevelBuilder(World& world, const LevelFile& file, const LevelContext& context, FaultList& faults)
+        : world_(world), file_(file), context_(context), faults_(faults) {}
+
+    std::vector<SceneObject*> build(LevelShape shape, FaultPolicy policy, const Placement* placement) {
+        const std::size_t faultsBefore = faults_.size();
+        World::Construction batch(world_);
+        placement_ = placement;
+        readDocument(shape);
+        readParts();
+        readFields();
+        const bool faulty = faults_.size() > faultsBefore;
+        if (policy == FaultPolicy::AlwaysDiscard || (policy == FaultPolicy::RefuseFaulty && faulty)) {
+            discard();
+            return {};
+        }
+        for (std::size_t i = faultsBefore; i < faults_.size(); ++i) devLog(faults_[i]);
+        return roots_;
+    }
+
+    // ---- FieldReader ---------------------------------------------------------------------
+    void fault(const std::string& message) override {
+        faultAt(fieldNode_ != nullptr ? *fieldNode_ : file_.json().root(), fieldPath_, message);
+    }
+
+    SceneObject* object(const json& ref) override {
+        if (ref.is_null()) return nullptr;
+        if (!ref.is_string()) {
+            faultIn(ref, "not an object reference (expected an object's id or path, or null)");
+            return nullptr;
+        }
+        const auto& key = ref.get_ref<const std::string&>();
+        if (SceneObject* o = findObject(key)) return o;
+        faultIn(ref, "no object has the id or path \"" + key + "\" (expected the id or path of an object in " +
+                         file_.displayName() + ")");
+        return nullptr;
+    }
+
+    Script* script(const json& ref, const ScriptKind& kind) override {
+        if (ref.is_null()) return nullptr;
+        if (!ref.is_string()) {
+            faultIn(ref, "not a script reference (expected a script's id or an object reference, or null)");
+            return nullptr;
+        }
+        const auto& key = ref.get_ref<const std::string&>();
+        if (auto it = scriptIds_.find(key); it != scriptIds_.end()) {
+            if (&it->second->kind() == &kind) return it->second;
+            faultIn(ref, "the script \"" + key + "\" is a " + it->second->kind().name + " (expected a " + kind.name +
+                             ")");
+            return nullptr;
+        }
+        SceneObject* o = object(ref);
+        if (o == nullptr) return nullptr;
+        if (Script* s = o->getScript(kind)) return s;
+        faultIn(ref, "the object \"" + key + "\" has no " + kind.name + " (expected an object carrying one)");
+        return nullptr;
+    }
+
+    Part* part(const json& ref, const std::type_info& type) override {
+        SceneObject* o = object(ref);
+        if (o == nullptr) return nullptr;
+        for (const auto& p : o->parts())
+            if (typeid(*p) == type) return p.get();
+        faultIn(ref, "the object \"" + ref.get<std::string>() + "\" has no " + typeName(type) +
+                         " (expected an object carrying one)");
+        return nullptr;
+    }
+
+    TemplateRef templ(const json& ref) override {
+        if (ref.is_null()) return nullptr;
+        if (!ref.is_string()) {
+            faultIn(ref, "not a template name (expected a template's name, or null)");
+            return nullptr;
+        }
+        const auto& name = ref.get_ref<const std::string&>();
+        if (context_.templates == nullptr) {
+            faultIn(ref, "templates cannot be used here (expected no template)");
+            return nullptr;
+        }
+        TemplateLibrary::Lookup lookup = context_.templates->find(name, faults_);
+        if (lookup.status == TemplateLibrary::Status::Missing)
+            faultIn(ref, "no template named \"" + name + "\" (expected a file templates/" + name + ".json)");
+        else if (lookup.status == TemplateLibrary::Status::Faulty)
+            faultIn(ref, "the template \"" + name + "\" has faults (expected a template without faults)");
+        return lookup.found;
+    }
+
+    void eventList(const json& value, EventList& out) override {
+        if (value.is_null()) return;
+        if (!value.is_array()) {
+            faultIn(value, "not a list of events (expected [{\"target\", \"script\", \"method\", \"arg\"}])");
+            return;
+        }
+        for (const json& item : value) readEvent(item, out);
+    }
+
+private:
+    // ---- reporting -----------------------------------------------------------------------
+    void faultAt(const json& node, const std::string& path, const std::string& message) {
+        int line = file_.json().lineOf(node);
+        if (line == 0 && fieldNode_ != nullptr) line = file_.json().lineOf(*fieldNode_);
+        faults_.push_back(faultText(file_.displayName(), line == 0 ? 1 : line, path, message));
+    }
+    /// A fault at a value inside the field being read (a list item, an event's key).
+    void faultIn(const json& node, const std::string& message) {
+        std::string path = fieldPath_;
+        if (fieldNode_ != nullptr) pathBelow(*fieldNode_, &node, path);
+        faultAt(node, path, message);
+    }
+    void enterField(const json& node, std::string path) {
+        fieldNode_ = &node;
+        fieldPath_ = std::move(path);
+    }
+
+    // ---- phase 1: objects and scripts ----------------------------------------------------
+    void readDocument(LevelShape shape) {
+        const json& root = file_.json().root();
+        enterField(root, "");
+        if (!root.is_object()) {
+            fault("not a level file (expected {\"objects\": [...]})");
+            return;
+        }
+        for (const auto& [key, value] : root.items())
+            if (key != "objects" && key != "$schema") {
+                enterField(value, key);
+                fault("unknown key (expected \"objects\")");
+            }
+        const auto objects = root.find("objects");
+        enterField(root, "objects");
+        if (objects == root.end() || !objects->is_array()) {
+            fault("missing or not a list (expected \"objects\": [...])");
+            return;
+        }
+        if (shape == LevelShape::Template && objects->size() != 1) {
+            enterField(*objects, "objects");
+            fault("a template has " + std::to_string(objects->size()) + " top-level objects (expected exactly 1)");
+            return;
+        }
+        SceneObject* parent = placement_ != nullptr ? placement_->parent : nullptr;
+        for (std::size_t i = 0; i < objects->size(); ++i)
+            createObject((*objects)[i], "objects[" + std::to_string(i) + "]", parent, "", 1);
+    }
+
+    void createObject(const json& node, const std::string& path, SceneObject* parent, const std::string& parentNames,
+                      int depth) {
+        enterField(node, path);
+        if (!node.is_object()) {
+            fault("not an object (expected {\"name\": ...})");
+            return;
+        }
+        if (objects_.size() >= static_cast<std::size_t>(kMaxLevelObjects)) {
+            if (!tooManyObjects_) fault("more than " + std::to_string(kMaxLevelObjects) + " objects (expected fewer)");
+            tooManyObjects_ = true;
+            return;
+        }
+        std::string name = "Object";
+        if (auto it = node.find("name"); it != node.end()) readString(*it, path + ".name", name);
+        SceneObject& o = world_.createObject(name, parent);
+        objects_.push_back({&node, &o, path});
+        if (depth == 1) roots_.push_back(&o);
+        const std::string names = parentNames.empty() ? name : parentNames + "/" + name;
+        objectPaths_.emplace(names, &o);
+
+        for (const auto& [key, value] : node.items()) readObjectKey(o, key, value, path);
+        if (depth == 1 && placement_ != nullptr) {
+            o.setPosition(placement_->position);
+            o.setRotation(placement_->rotation);
+        }
+        if (auto it = node.find("scripts"); it != node.end()) readScripts(o, *it, path + ".scripts");
+        if (auto it = node.find("children"); it != node.end()) readChildren(o, *it, path + ".children", names, depth);
+    }
+
+    void readObjectKey(SceneObject& o, const std::string& key, const json& value, const std::string& path) {
+        enterField(value, path + "." + key);
+        if (key == "id") {
+            std::string id;
+            if (readId(value, id)) objectIds_.emplace(id, &o);
+        } else if (key == "tag") {
+            std::string tag = o.tag();
+            if (readString(value, fieldPath_, tag)) o.setTag(tag);
+        } else if (key == "layer") {
+            readLayer(o, value);
+        } else if (key == "active") {
+            bool active = true;
+            FieldCodec<bool>::read(value, active, *this);
+            o.setActive(active);
+        } else if (key == "position") {
+            Vec3 p = o.localPosition();
+            FieldCodec<Vec3>::read(value, p, *this);
+            o.setLocalPosition(p);
+        } else if (key == "rotation") {
+            float degrees = o.localRotation();
+            FieldCodec<float>::read(value, degrees, *this);
+            o.setLocalRotation(degrees);
+        } else if (key == "scale") {
+            Vec3 s = o.localScale();
+            FieldCodec<Vec3>::read(value, s, *this);
+            o.setLocalScale(s);
+        } else if (!isObjectKey(key) && PartReaders::find(key) == nullptr) {
+            fault("unknown key (expected " + objectKeysAndParts() + ")");
+        }
+    }
+
+    bool readString(const json& value, const std::string& path, std::string& out) {
+        enterField(value, path);
+        if (!value.is_string()) {
+            fault("not a string (expected a string)");
+            return false;
+        }
+        out = value.get<std::string>();
+        return true;
+    }
+
+    bool readId(const json& value, std::string& id) {
+        if (!value.is_string() || value.get_ref<const std::string&>().empty()) {
+            fault("not an id (expected a non-empty string)");
+            return false;
+        }
+        id = value.get<std::string>();
+        const int line = file_.json().lineOf(value);
+        auto [it, added] = idLines_.emplace(id, line);
+        if (!added) {
+            fault("the id \"" + id + "\" is already used on line " + std::to_string(it->second) +
+                  " (expected ids unique in the file)");
+            return false;
+        }
+        return true;
+    }
+
+    void readLayer(SceneObject& o, const json& value) {
+        if (value.is_number_integer() && value.get<long long>() >= 0 && value.get<long long>() < kLayerCount) {
+            o.setLayer(value.get<int>());
+            return;
+        }
+        if (value.is_string()) {
+            const int number = context_.settings != nullptr ? context_.settings->layerNumber(value.get<std::string>()) : -1;
+            if (number >= 0) {
+                o.setLayer(number);
+                return;
+            }
+            fault("no layer is named \"" + value.get<std::string>() + "\" (expected a layer name from project.json)");
+            return;
+        }
+        fault("not a layer (expected a layer number 0..31 or a layer name)");
+    }
+
+    void readChildren(SceneObject& o, const json& children, const std::string& path, const std::string& names,
+                      int depth) {
+        enterField(children, path);
+        if (!children.is_array()) {
+            fault("not a list (expected a list of objects)");
+            return;
+        }
+        if (depth >= kMaxHierarchyDepth && !children.empty()) {
+            fault("objects nested deeper than " + std::to_string(kMaxHierarchyDepth) + " levels (expected fewer)");
+            return;
+        }
+        for (std::size_t i = 0; i < children.size(); ++i)
+            createObject(children[i], path + "[" + std::to_string(i) + "]", &o, names, depth + 1);
+    }
+
+    void readScripts(SceneObject& o, const json& list, const std::string& path) {
+        enterField(list, path);
+        if (!list.is_array()) {
+            fault("not a list (expected [{\"kind\": ..., \"enabled\": ..., \"fields\": {...}}])");
+            return;
+        }
+        for (std::size_t i = 0; i < list.size(); ++i) readScript(o, list[i], path + "[" + std::to_string(i) + "]");
+    }
+
+    void readScript(SceneObject& o, const json& item, const std::string& path) {
+        enterField(item, path);
+        if (!item.is_object()) {
+            fault("not a script (expected {\"kind\": ..., \"fields\": {...}})");
+            return;
+        }
+        for (const auto& [key, value] : item.items())
+            if (key != "kind" && key != "enabled" && key != "id" && key != "fields") {
+                enterField(value, path + "." + key);
+                fault("unknown key (expected kind, enabled, id or fields)");
+            }
+        const auto kindNode = item.find("kind");
+        if (kindNode == item.end() || !kindNode->is_string()) {
+            enterField(kindNode == item.end() ? item : *kindNode, path + ".kind");
+            fault("missing or not a string (expected the name of a script kind)");
+            return;
+        }
+        const ScriptKind* kind = ScriptKinds::find(kindNode->get<std::string>());
+        if (kind == nullptr) {
+            enterField(*kindNode, path + ".kind");
+            fault("unknown script kind \"" + kindNode->get<std::string>() + "\" (expected a registered script kind)");
+            return;
+        }
+        bool enabled = true;
+        if (auto it = item.find("enabled"); it != item.end()) {
+            enterField(*it, path + ".enabled");
+            FieldCodec<bool>::read(*it, enabled, *this);
+        }
+        Script* script = o.addScript(*kind, enabled);
+        scripts_.push_back({&item, script, path});
+        if (auto it = item.find("id"); it != item.end()) {
+            enterField(*it, path + ".id");
+            std::string id;
+            if (readId(*it, id)) scriptIds_.emplace(id, script);
+        }
+        if (auto it = item.find("fields"); it != item.end() && !it->is_object()) {
+            enterField(*it, path + ".fields");
+            fault("not an object (expected {\"fieldName\": value})");
+        }
+    }
+
+    // ---- phase 2: parts, then fields (every object exists) --------------------------------
+    void readParts() {
+        for (const ObjectEntry& entry : objects_)
+            for (const auto& [key, value] : entry.node->items()) {
+                if (isObjectKey(key)) continue;
+                const PartReader* reader = PartReaders::find(key);
+                if (reader == nullptr) continue;  // reported in phase 1
+                enterField(value, entry.path + "." + key);
+                guarded([&] { (*reader)(*entry.object, value, *this); });
+            }
+    }
+
+    void readFields() {
+        for (const ScriptEntry& entry : scripts_) {
+            const auto fields = entry.node->find("fields");
+            if (fields == entry.node->end() || !fields->is_object()) continue;
+            const ScriptKind& kind = entry.script->kind();
+            for (const auto& [key, value] : fields->items()) {
+                enterField(value, entry.path + ".fields." + key);
+                const FieldInfo* field = kind.field(key);
+                if (field == nullptr) {
+                    fault("unknown field of " + kind.name + " (expected one of: " + fieldNames(kind) + ")");
+                    continue;
+                }
+                guarded([&] { field->read(*entry.script, value, *this); });
+            }
+        }
+    }
+
+    /// Readers written by other pieces may use throwing JSON accessors; bad data must still
+    /// come out as a fault, never as a crash.
+    template <class F>
+    void guarded(F&& read) {
+        try {
+            read();
+        } catch (const std::exception& e) {
+            fault(std::string("cannot be read: ") + e.what() + " (expected the documented form)");
+        }
+    }
+
+    static std::string fieldNames(const ScriptKind& kind) {
+        std::vector<std::string> names;
+        for (const FieldInfo& f : kind.fields) names.push_back(f.name);
+        return listOf(names);
+    }
+    static std::string methodNames(const ScriptKind& kind) {
+        std::vector<std::string> names;
+        for (const MethodInfo& m : kind.methods) names.push_back(m.name);
+        return listOf(names);
+    }
+
+    // ---- event lists ---------------------------------------------------------------------
+    void readEvent(const json& item, EventList& out) {
+        if (!item.is_object()) {
+            faultIn(item, "not an event (expected {\"target\", \"script\", \"method\", \"arg\"})");
+            return;
+        }
+        for (const auto& [key, value] : item.items())
+            if (key != "target" && key != "script" && key != "method" && key != "arg")
+                faultIn(value, "unknown key (expected target, script, method or arg)");
+        const auto target = item.find("target");
+        const auto method = item.find("method");
+        if (target == item.end() || method == item.end() || !method->is_string()) {
+            faultIn(item, "an event needs a target and a method name (expected {\"target\": ..., \"method\": ...})");
+            return;
+        }
+        EventCall call;
+        call.target = object(*target);
+        call.method = method->get<std::string>();
+        ArgKind argKind = ArgKind::None;
+        if (!eventMethod(item, *method, call, argKind)) return;
+        const auto arg = item.find("arg");
+        if (!eventArg(arg == item.end() ? nullptr : &*arg, item, argKind, call.arg)) return;
+        out.add(std::move(call));
+    }
+
+    bool eventMethod(const json& item, const json& method, EventCall& call, ArgKind& argKind) {
+        const auto script = item.find("script");
+        if (script == item.end() || script->is_null()) {
+            if (EventList::isObjectMethod(call.method, &argKind)) return true;
+            faultIn(method, "\"" + call.method +
+                                "\" is not a method of every object (expected \"SetActive\", or a \"script\" naming "
+                                "the kind that has it)");
+            return false;
+        }
+        const ScriptKind* kind = script->is_string() ? ScriptKinds::find(script->get<std::string>()) : nullptr;
+        if (kind == nullptr) {
+            faultIn(*script, "unknown script kind " + script->dump() + " (expected a registered script kind)");
+            return false;
+        }
+        const MethodInfo* info = kind->method(call.method);
+        if (info == nullptr) {
+            faultIn(method, kind->name + " has no method \"" + call.method + "\" (expected one of: " +
+                                methodNames(*kind) + ")");
+            return false;
+        }
+        if (SceneObject* target = call.target.get(); target != nullptr && target->getScript(*kind) == nullptr) {
+            faultIn(item.at("target"), "the target \"" + target->name() + "\" has no " + kind->name +
+                                           " (expected an object carrying one)");
+            return false;
+        }
+        call.kind = kind;
+        argKind = info->arg;
+        return true;
+    }
+
+    bool eventArg(const json* arg, const json& item, ArgKind kind, MethodArg& out) {
+        const bool given = arg != nullptr && !arg->is_null();
+        if (kind == ArgKind::None) {
+            if (given) faultIn(*arg, "the method takes no argument (expected no \"arg\")");
+            return !given;
+        }
+        const std::string expected = std::string("(expected ") + argKindName(kind) + ")";
+        if (!given) {
+            faultIn(item, "the method needs an \"arg\" " + expected);
+            return false;
+        }
+        switch (kind) {
+            case ArgKind::Float:
+                if (!codec_detail::finiteNumber(*arg)) break;
+                out = static_cast<float>(arg->get<double>());
+                return true;
+            case ArgKind::Int:
+                if (!arg->is_number_integer() || arg->get<long long>() > std::numeric_limits<int>::max() ||
+                    arg->get<long long>() < std::numeric_limits<int>::min())
+                    break;
+                out = arg->get<int>();
+                return true;
+            case ArgKind::Bool:
+                if (!arg->is_boolean()) break;
+                out = arg->get<bool>();
+                return true;
+            case ArgKind::String:
+                if (!arg->is_string()) break;
+                out = arg->get<std::string>();
+                return true;
+            case ArgKind::Object:
+                out = Handle<SceneObject>(object(*arg));
+                return true;
+            case ArgKind::None: break;
+        }
+        faultIn(*arg, "the argument " + arg->dump() + " does not fit " + expected);
+        return false;
+    }
+
+    // ---- lookup and discarding -----------------------------------------------------------
+    SceneObject* findObject(const std::string& key) const {
+        if (auto it = objectIds_.find(key); it != objectIds_.end()) return it->second;
+        if (auto it = objectPaths_.find(key); it != objectPaths_.end()) return it->second;
+        return nullptr;
+    }
+
+    /// Removing the scripts before the batch closes keeps every creation step from running;
+    /// the objects go at the end of the frame like any destroyed object.
+    void discard() {
+        for (const ScriptEntry& entry : scripts_) entry.script->object().removeScript(*entry.script);
+        for (SceneObject* root : roots_) world_.destroy(*root);
+        roots_.clear();
+    }
+
+    World& world_;
+    const LevelFile& file_;
+    const LevelContext& context_;
+    FaultList& faults_;
+    const Placement* placement_ = nullptr;
+
+    std::vector<ObjectEntry> objects_;
+    std::vector<ScriptEntry> scripts_;
+    std::vector<SceneObject*> roots_;
+    std::unordered_map<std::string, SceneObject*> objectIds_;
+    std::unordered_map<std::string, Script*> scriptIds_;
+    std::unordered_map<std::string, int> idLines_;
+    std::unordered_map<std::string, SceneObject*> objectPaths_;
+    bool tooManyObjects_ = false;
+
+    const json* fieldNode_ = nullptr;
+    std::string fieldPath_;
+};
+}  // namespace
+
+std::vector<SceneObject*> buildLevel(World& world, const LevelFile& file, const LevelContext& context,
+                                     LevelShape shape, FaultPolicy policy, FaultList& faults,
+                                     const Placement* placement) {
+    LevelBuilder builder(world, file, context, faults);
+    return builder.build(shape, policy, placement);
+}

@@ -1,0 +1,67 @@
+#pragma once
+// Builds the objects of a scene or template file into a World, two-phase: every object, part
+// and script is made and its authored values applied (references resolve once all objects
+// exist), then one construction batch runs the creation steps and then the enable steps.
+//
+// File format (comments allowed):
+//   { "objects": [ { "name": "Player", "id": "player", "tag": "Player", "layer": "Player",
+//                    "active": true, "position": [x, y], "rotation": degrees, "scale": [x, y],
+//                    "body": {...}, "colliders": [...],            // parts, by PartReaders key
+//                    "scripts": [ { "kind": "PlayerHealth", "enabled": true, "id": "health",
+//                                   "fields": { "maxHealth": 5 } } ],
+//                    "children": [ ... ] } ] }
+// References, wherever a field or part takes one:
+//   object    "id" of an object of the same file, else a path of names from a top-level
+//             object ("Canvas/Pause Panel/Resume")
+//   script    a script's "id", else an object reference (the object's first script of the kind)
+//   part      an object reference (the object's part of the type)
+//   template  a template's name: content/templates/<name>.json
+//   events    [ { "target": objectRef, "script": "Kind", "method": "Name", "arg": value } ];
+//             "script" is left out for the object's own methods ("SetActive")
+
+#include <vector>
+
+#include "platform/Types.hpp"
+#include "platform/level/LevelFault.hpp"
+
+class World;
+class SceneObject;
+class LevelFile;
+class TemplateLibrary;
+struct ProjectSettings;
+
+struct LevelContext {
+    /// Layer names; null accepts layer numbers only.
+    const ProjectSettings* settings = nullptr;
+    /// Where template names resolve; null makes every template reference a fault.
+    TemplateLibrary* templates = nullptr;
+};
+
+enum class LevelShape {
+    Scene,     // any number of top-level objects
+    Template,  // exactly one top-level object, the instance's root
+};
+
+enum class FaultPolicy {
+    RefuseFaulty,   // a scene: with any fault nothing of it stays and no creation step runs
+    KeepAndLog,     // a template instance: keep what was built, log the faults
+    AlwaysDiscard,  // a trial build (the check command): report, never keep, never run a step
+};
+
+/// Where a template instance goes: world position and rotation (degrees), under `parent`.
+struct Placement {
+    Vec3 position;
+    float rotation = 0.0f;
+    SceneObject* parent = nullptr;
+};
+
+/// Hard limits on what one file may ask of the engine; beyond them the file is refused.
+inline constexpr int kMaxLevelObjects = 100000;
+inline constexpr int kMaxHierarchyDepth = 64;
+
+/// Builds `file` into `world` inside its own construction batch (nested in an open one, it still
+/// completes on its own). Appends one message per fault. Returns the top-level objects kept:
+/// empty when the policy discarded them. Never throws for bad data.
+std::vector<SceneObject*> buildLevel(World& world, const LevelFile& file, const LevelContext& context,
+                                     LevelShape shape, FaultPolicy policy, FaultList& faults,
+                                     const Placement* placement = nullptr);

@@ -1,0 +1,86 @@
+#include "platform/level/LevelContent.hpp"
+
+#include "platform/Log.hpp"
+#include "platform/World.hpp"
+#include "platform/level/AssetPath.hpp"
+#include "platform/level/LevelFile.hpp"
+#include "platform/level/PlainReader.hpp"
+#include "platform/level/ProjectLoader.hpp"
+
+namespace {
+constexpr const char* kSceneListFile = "scenes.json";
+}
+
+std::vector<SceneEntry> readSceneList(const JsonText& json, const std::string& displayName,
+                                      const std::filesystem::path& contentDir, FaultList& faults) {
+    std::vector<SceneEntry> out;
+    PlainReader r(json, displayName, faults);
+    const nlohmann::json& root = json.root();
+    r.at(root, "");
+    if (!root.is_object()) {
+        r.fault("not an object (expected {\"scenes\": {\"Name\": \"scenes/file.json\"}})");
+        return out;
+    }
+    for (const auto& [key, value] : root.items())
+        if (key != "scenes" && key != "$schema") {
+            r.at(value, key);
+            r.fault("unknown key (expected \"scenes\")");
+        }
+    const auto scenes = root.find("scenes");
+    if (scenes == root.end() || !scenes->is_object()) {
+        r.at(scenes == root.end() ? root : *scenes, "scenes");
+        r.fault("missing or not an object (expected {\"Name\": \"scenes/file.json\"})");
+        return out;
+    }
+    for (const auto& [name, file] : scenes->items()) {
+        r.at(file, "scenes." + name);
+        std::string why;
+        if (!SceneRegistry::isAcceptableName(name)) {
+            r.fault("\"" + name + "\" is not a scene name (expected a name without slashes, \"..\" or control characters)");
+        } else if (!file.is_string()) {
+            r.fault("not a string (expected a content-relative file name)");
+        } else if (!isAcceptableContentPath(file.get_ref<const std::string&>(), why)) {
+            r.fault(why + " (expected a file inside the content folder)");
+        } else if (std::error_code ec; !std::filesystem::is_regular_file(contentDir / file.get<std::string>(), ec)) {
+            r.fault("the file " + file.get<std::string>() + " does not exist (expected a scene file)");
+        } else {
+            out.push_back({name, file.get<std::string>()});
+        }
+    }
+    return out;
+}
+
+LevelContent::LevelContent(std::filesystem::path folder, ProjectSettings settings)
+    : folder_(std::move(folder)), settings_(std::move(settings)), templates_(folder_ / "templates", &settings_) {}
+
+std::shared_ptr<LevelContent> LevelContent::open(const std::filesystem::path& contentDir, FaultList& faults) {
+    ProjectSettings settings = loadProjectSettings(contentDir / "project.json", faults);
+    return std::shared_ptr<LevelContent>(new LevelContent(contentDir, std::move(settings)));
+}
+
+bool LevelContent::buildScene(World& world, const std::string& file, FaultPolicy policy, FaultList& faults) {
+    const std::size_t before = faults.size();
+    auto level = LevelFile::read(folder_ / file, file, faults);
+    if (level != nullptr) buildLevel(world, *level, context(), LevelShape::Scene, policy, faults);
+    return faults.size() == before;
+}
+
+bool LevelContent::registerScenes(World& world, const std::shared_ptr<LevelContent>& content, FaultList& faults) {
+    const std::size_t before = faults.size();
+    auto list = LevelFile::read(content->folder_ / kSceneListFile, kSceneListFile, faults);
+    if (list == nullptr) return false;
+    for (const SceneEntry& entry : readSceneList(list->json(), kSceneListFile, content->folder_, faults)) {
+        World scratch;
+        if (!content->buildScene(scratch, entry.file, FaultPolicy::AlwaysDiscard, faults)) {
+            devLog("scene \"" + entry.name + "\" has faults and is not registered");
+            continue;
+        }
+        world.scenes().add(entry.name, [content, entry](World& w) {
+            FaultList loadFaults;
+            if (content->buildScene(w, entry.file, FaultPolicy::RefuseFaulty, loadFaults)) return;
+            devLog("scene \"" + entry.name + "\" has faults; its objects are not built");
+            for (const std::string& f : loadFaults) devLog(f);
+        });
+    }
+    return faults.size() == before;
+}

@@ -1,0 +1,57 @@
+#pragma once
+// One content folder as the game uses it: the project settings, the templates and the scene
+// list (scenes.json), whose scenes are registered with a World so that loading a scene by name
+// reads and builds its file.
+//
+//   scenes.json:  { "scenes": { "MainMenu": "scenes/MainMenu.json", "Level 1": "scenes/Level1.json" } }
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/ProjectSettings.hpp"
+#include "platform/level/LevelBuild.hpp"
+#include "platform/level/LevelFault.hpp"
+#include "platform/level/TemplateLibrary.hpp"
+
+class JsonText;
+class World;
+
+struct SceneEntry {
+    std::string name;
+    std::string file;  // content-relative
+};
+
+/// Reads the scene list. Names that look like paths, files outside the content folder or
+/// missing files are faults (the entry is left out).
+std::vector<SceneEntry> readSceneList(const JsonText& json, const std::string& displayName,
+                                      const std::filesystem::path& contentDir, FaultList& faults);
+
+class LevelContent {
+public:
+    /// Opens a content folder, reading project.json (faults appended; defaults where faulty).
+    static std::shared_ptr<LevelContent> open(const std::filesystem::path& contentDir, FaultList& faults);
+
+    [[nodiscard]] const ProjectSettings& settings() const { return settings_; }
+    [[nodiscard]] TemplateLibrary& templates() { return templates_; }
+    [[nodiscard]] const std::filesystem::path& folder() const { return folder_; }
+    [[nodiscard]] LevelContext context() { return {&settings_, &templates_}; }
+
+    /// Reads a content-relative scene file and builds it into `world` under `policy`.
+    /// Returns true when it had no fault.
+    bool buildScene(World& world, const std::string& file, FaultPolicy policy, FaultList& faults);
+
+    /// Registers every scene of scenes.json with `world`. A scene whose file has faults (found
+    /// by a trial build that runs no creation step) is not registered, so loading it is refused.
+    /// Loading a registered scene reads its file again; faults then refuse the build and are
+    /// logged. Returns true when the list and every scene were clean.
+    static bool registerScenes(World& world, const std::shared_ptr<LevelContent>& content, FaultList& faults);
+
+private:
+    LevelContent(std::filesystem::path folder, ProjectSettings settings);
+
+    std::filesystem::path folder_;
+    ProjectSettings settings_;
+    TemplateLibrary templates_;
+};
