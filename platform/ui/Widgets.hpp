@@ -59,6 +59,10 @@ public:
     Rgba fillColor{0.85f, 0.2f, 0.2f, 1.0f};
     Rgba backgroundColor{0.1f, 0.1f, 0.1f, 0.7f};
     /// 0..1 of the way from min to max (0 when the range is empty).
+    /// Sets the value kept within min..max (min when the range is empty or `v` is NaN).
+    void setValue(float v) {
+        value = !(v >= minValue) ? minValue : (v > maxValue ? (maxValue > minValue ? maxValue : minValue) : v);
+    }
     [[nodiscard]] float fraction() const {
         if (!(maxValue > minValue)) return 0.0f;
         const float f = (value - minValue) / (maxValue - minValue);
@@ -79,6 +83,8 @@ public:
     bool held = false;
     /// Hidden (and not pressable by touch) while a gamepad is in use.
     bool touchControl = true;
+    /// The finger (or mouse) holding it, -1 for none.
+    long long finger = -1;
 };
 
 class UiJoystick : public UiWidget {
@@ -94,4 +100,7 @@ public:
     bool touchControl = true;
     /// The finger holding it (-1: none); other fingers stay free for buttons.
     long long finger = -1;
+    /// A touch starting this many times the control's size around its centre takes it: thumbs
+    /// miss a small stick.
+    float hitAreaScale = 2.0f;
 };

@@ -1,0 +1,120 @@
+#pragma once
+// This frame's input as gameplay reads it: keys, named inputs ("Horizontal", "Jump"), touches,
+// the pointer, the gamepad, and the window's state for the app loop. Built in frame stage 2 from
+// the events a source delivers (the SDL backend, a replay) or that tests inject.
+
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/FrameModule.hpp"
+#include "platform/input/InputEvent.hpp"
+
+/// Where events come from. `pump` may be called any number of times (the app loop pumps while
+/// the game is paused, to see the window come back); `frameStarting` once per frame.
+class InputSource {
+public:
+    virtual ~InputSource() = default;
+    virtual void pump(std::vector<InputEvent>& /*out*/) {}
+    virtual void frameStarting(std::vector<InputEvent>& /*out*/) {}
+};
+
+struct Touch {
+    long long id = 0;
+    TouchPhase phase = TouchPhase::Began;
+    /// Canvas units (1920 x 1080, origin bottom left, y up).
+    Vec2 position{};
+    /// Movement since the last frame, canvas units.
+    Vec2 delta{};
+};
+
+struct WindowState {
+    bool focused = true;
+    bool visible = true;
+    /// Stays set until the app loop acts on it.
+    bool closeRequested = false;
+};
+
+class Input : public FrameModule {
+public:
+    /// Named input -> what drives it. "Jump": keys or pad buttons ("Space", "Pad A"); an axis
+    /// "Horizontal" is driven by "Horizontal+" / "Horizontal-" keys and by "Horizontal" pad axes
+    /// ("Pad LeftX").
+    using Bindings = std::map<std::string, std::vector<std::string>>;
+
+    /// `bindings` come from project settings; a named input they leave out keeps its default.
+    explicit Input(const Bindings& bindings = {});
+    /// A/D and the arrows for "Horizontal", W/S and up/down for "Vertical", Space/W/Up and the
+    /// pad's A for "Jump", the left stick for both axes.
+    static Bindings defaultBindings();
+
+    void setSource(std::unique_ptr<InputSource> source);
+    [[nodiscard]] InputSource* source() const { return source_.get(); }
+    /// Queues an event for the next frame, after the source's.
+    void inject(InputEvent event);
+    /// Pumps the source. Window events take effect at once; the rest wait for the next frame.
+    void collect();
+    void pollInput(World& world) override;
+
+    // ---- keys, by their names ("D", "Escape", "Space", "Left" ...) --------------------------
+    [[nodiscard]] bool getKey(std::string_view key) const;
+    /// Went down in this frame (also when it went up again in the same frame).
+    [[nodiscard]] bool getKeyDown(std::string_view key) const;
+    [[nodiscard]] bool getKeyUp(std::string_view key) const;
+
+    // ---- named inputs ------------------------------------------------------------------------
+    /// -1, 0 or 1: keys first; when they cancel or are idle, the pad stick past half deflection.
+    [[nodiscard]] float getAxisRaw(std::string_view axis) const;
+    [[nodiscard]] bool getButton(std::string_view name) const;
+    [[nodiscard]] bool getButtonDown(std::string_view name) const;
+    [[nodiscard]] bool getButtonUp(std::string_view name) const;
+
+    // ---- touches and pointer -----------------------------------------------------------------
+    /// Every finger this frame; one that ended is listed with phase Ended for one frame. A touch
+    /// that begins and ends within one frame shows Began, then Ended the next frame.
+    [[nodiscard]] const std::vector<Touch>& touches() const { return touches_; }
+    [[nodiscard]] const Touch* touch(long long id) const;
+    /// Last place the mouse or a finger was, canvas units.
+    [[nodiscard]] Vec2 pointerPosition() const { return pointer_; }
+
+    // ---- gamepad and window ----------------------------------------------------------------
+    /// A pad was used since the last touch or click: on-screen controls hide and ignore touches.
+    [[nodiscard]] bool gamepadInUse() const { return gamepadInUse_; }
+    [[nodiscard]] const WindowState& window() const { return window_; }
+    void acknowledgeCloseRequest() { window_.closeRequested = false; }
+
+    /// The gameplay events applied this frame, in order (what a recording writes).
+    [[nodiscard]] const std::vector<InputEvent>& frameEvents() const { return frameEvents_; }
+
+private:
+    void beginFrame();
+    void apply(const InputEvent& event);
+    void applyWindow(const InputEvent& event);
+    void setHeld(const std::string& name, bool down);
+    void applyTouch(long long id, TouchPhase phase, Vec2 position);
+    [[nodiscard]] const std::vector<std::string>& bound(const std::string& name) const;
+    [[nodiscard]] bool anyBound(std::string_view name, const std::set<std::string, std::less<>>& set) const;
+
+    Bindings bindings_;
+    std::unique_ptr<InputSource> source_;
+    std::vector<InputEvent> queue_;
+    std::vector<InputEvent> frameEvents_;
+
+    std::set<std::string, std::less<>> held_;  // keys and "Pad X" buttons
+    std::set<std::string, std::less<>> wentDown_;
+    std::set<std::string, std::less<>> wentUp_;
+    std::set<std::string, std::less<>> namedHeld_;  // named inputs pressed directly
+    std::set<std::string, std::less<>> namedDown_;
+    std::set<std::string, std::less<>> namedUp_;
+    std::map<std::string, float, std::less<>> padAxes_;  // "Pad LeftX" -> -1..1
+
+    std::vector<Touch> touches_;
+    std::vector<long long> endNextFrame_;
+    bool mouseDown_ = false;
+    Vec2 pointer_{};
+    bool gamepadInUse_ = false;
+    WindowState window_;
+};

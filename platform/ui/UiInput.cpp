@@ -1,0 +1,122 @@
+#include "platform/ui/UiInput.hpp"
+
+#include <algorithm>
+
+#include "platform/World.hpp"
+#include "platform/input/Input.hpp"
+#include "platform/ui/Widgets.hpp"
+
+namespace {
+constexpr long long kNoFinger = -1;
+
+template <class W>
+void collect(World& world, std::vector<W*>& active, std::vector<W*>& inactive) {
+    for (SceneObject* o : world.allObjects()) {
+        std::vector<W*> parts;
+        o->getParts(parts);
+        for (W* w : parts) (o->activeInScene() ? active : inactive).push_back(w);
+    }
+    // Topmost first: the one drawn last gets the touch.
+    std::stable_sort(active.begin(), active.end(), [](const W* a, const W* b) { return a->sortingOrder > b->sortingOrder; });
+}
+
+void release(UiButton& b) {
+    b.finger = kNoFinger;
+    b.held = false;
+}
+
+void release(UiJoystick& j) {
+    j.finger = kNoFinger;
+    j.horizontal = 0.0f;
+    j.vertical = 0.0f;
+    j.knob = {};
+}
+
+bool inHitArea(const UiJoystick& j, Vec2 p) {
+    UiRect area = j.rect;
+    area.size = area.size * std::max(j.hitAreaScale, 1.0f);
+    return area.contains(p);
+}
+}  // namespace
+
+struct UiInput::Frame {
+    const Input& input;
+    bool gamepad;
+    std::vector<UiButton*> buttons;
+    std::vector<UiJoystick*> sticks;
+    std::vector<EventList> clicks;
+};
+
+Vec2 joystickDeflection(const UiJoystick& stick, Vec2 canvasPoint) {
+    if (!(stick.radius > 0.0f)) return {};
+    Vec2 d = (canvasPoint - stick.rect.centre()) / stick.radius;
+    if (d.length() > 1.0f) d = d.normalized();
+    return d;
+}
+
+void UiInput::pollInput(World& world) {
+    const Input* input = world.module<Input>();
+    if (input == nullptr) return;
+    Frame f{*input, input->gamepadInUse(), {}, {}, {}};
+    std::vector<UiButton*> idleButtons;
+    std::vector<UiJoystick*> idleSticks;
+    collect(world, f.buttons, idleButtons);
+    collect(world, f.sticks, idleSticks);
+    for (UiButton* b : idleButtons) release(*b);
+    for (UiJoystick* j : idleSticks) release(*j);
+
+    claimNewTouches(f);
+    for (UiButton* b : f.buttons) updateButton(*b, f);
+    for (UiJoystick* j : f.sticks) updateJoystick(*j, *input, f.gamepad && j->touchControl);
+    // Clicks run last, on copies: a click may destroy or hide any widget, its own included.
+    for (const EventList& click : f.clicks) click.invoke();
+}
+
+void UiInput::claimNewTouches(Frame& f) const {
+    const auto heldBySomeone = [&](long long id) {
+        return std::any_of(f.buttons.begin(), f.buttons.end(), [&](UiButton* b) { return b->finger == id; }) ||
+               std::any_of(f.sticks.begin(), f.sticks.end(), [&](UiJoystick* j) { return j->finger == id; });
+    };
+    for (const Touch& t : f.input.touches()) {
+        if (t.phase != TouchPhase::Began || heldBySomeone(t.id)) continue;
+        // Buttons before the stick: the stick's generous hit area must not swallow a button.
+        const auto button = std::find_if(f.buttons.begin(), f.buttons.end(), [&](UiButton* b) {
+            return b->finger == kNoFinger && !(f.gamepad && b->touchControl) && b->rect.contains(t.position);
+        });
+        if (button != f.buttons.end()) {
+            (*button)->finger = t.id;
+            continue;
+        }
+        const auto stick = std::find_if(f.sticks.begin(), f.sticks.end(), [&](UiJoystick* j) {
+            return j->finger == kNoFinger && !(f.gamepad && j->touchControl) && inHitArea(*j, t.position);
+        });
+        if (stick != f.sticks.end()) (*stick)->finger = t.id;
+    }
+}
+
+void UiInput::updateButton(UiButton& b, Frame& f) {
+    if (b.finger != kNoFinger) {
+        const Touch* t = f.input.touch(b.finger);
+        if (t == nullptr || (f.gamepad && b.touchControl)) {
+            release(b);
+        } else if (t->phase == TouchPhase::Ended) {
+            if (b.rect.contains(t->position)) f.clicks.push_back(b.onClick);
+            release(b);
+        } else {
+            b.held = true;
+        }
+    }
+    if (!b.key.empty() && f.input.getKeyDown(b.key)) f.clicks.push_back(b.onClick);
+}
+
+void UiInput::updateJoystick(UiJoystick& j, const Input& input, bool ignoreTouches) {
+    const Touch* t = j.finger == kNoFinger ? nullptr : input.touch(j.finger);
+    if (t == nullptr || ignoreTouches || t->phase == TouchPhase::Ended) {
+        release(j);
+        return;
+    }
+    const Vec2 d = joystickDeflection(j, t->position);
+    j.horizontal = d.x;
+    j.vertical = d.y;
+    j.knob = d * j.radius;
+}

@@ -1,0 +1,29 @@
+#pragma once
+// What touches, clicks and keys do to the interface widgets: buttons fire their onClick lists,
+// the on-screen joystick follows the finger holding it. Runs in the input stage, after Input
+// (add this module after the Input module), so scripts read the joystick of this frame.
+//
+// Widgets on inactive objects do nothing and let go of their finger. Touch controls ignore
+// touches while a gamepad is in use; a button's key works whatever the device.
+
+#include "platform/FrameModule.hpp"
+#include "platform/Types.hpp"
+
+class Input;
+class UiButton;
+class UiJoystick;
+
+class UiInput : public FrameModule {
+public:
+    /// Needs the World's Input module; without one it does nothing.
+    void pollInput(World& world) override;
+
+private:
+    struct Frame;
+    void claimNewTouches(Frame& f) const;
+    static void updateButton(UiButton& button, Frame& f);
+    static void updateJoystick(UiJoystick& stick, const Input& input, bool ignoreTouches);
+};
+
+/// The joystick's deflection for a finger at `canvasPoint`: each axis -1..1, the length at most 1.
+Vec2 joystickDeflection(const UiJoystick& stick, Vec2 canvasPoint);

@@ -1,0 +1,144 @@
+#include <gtest/gtest.h>
+
+#include "platform/Log.hpp"
+#include "platform/input/Input.hpp"
+#include "platform/ui/UiInput.hpp"
+#include "platform/ui/Widgets.hpp"
+#include "tests/support/Recorder.hpp"
+
+namespace {
+// Canvas points of a small control layout: a stick bottom left, a bite button bottom right.
+constexpr Vec2 kStickCentre{200, 200};
+constexpr Vec2 kButtonCentre{1700, 200};
+
+class Widgets : public ::testing::Test {
+protected:
+    void SetUp() override {
+        devlog::setStderr(false);
+        SceneObject& controls = world.createObject("Controls");
+        stick = world.createObject("Stick", &controls).addPart<UiJoystick>();
+        stick->rect = UiRect{{0, 0}, kStickCentre, {200, 200}};
+        stick->radius = 100;
+        SceneObject& buttonObject = world.createObject("Bite", &controls);
+        button = buttonObject.addPart<UiButton>();
+        button->rect = UiRect{{0, 0}, kButtonCentre, {160, 160}};
+        button->key = "F";
+        SceneObject& listener = world.createObject("Player");
+        recorder = addRecorder(listener, journal, "p");
+        button->onClick.add(EventCall{listener.handle(), &kindOf<Recorder>(), "Ping", {}});
+    }
+    void TearDown() override { devlog::setStderr(true); }
+
+    void touch(long long id, TouchPhase phase, Vec2 at) { input.inject(InputEvent::touch(id, phase, at)); }
+
+    Journal journal;
+    World world;
+    Input& input = world.addModule(std::make_unique<Input>());
+    UiInput& ui = world.addModule(std::make_unique<UiInput>());
+    UiJoystick* stick = nullptr;
+    UiButton* button = nullptr;
+    Recorder* recorder = nullptr;
+};
+}  // namespace
+
+TEST_F(Widgets, OneFingerHoldsTheStickWhileAnotherPressesAButton) {
+    touch(1, TouchPhase::Began, kStickCentre);
+    frame(world);
+    touch(1, TouchPhase::Moved, kStickCentre + Vec2{150, 0});
+    touch(2, TouchPhase::Began, kButtonCentre);
+    frame(world);
+    EXPECT_FLOAT_EQ(stick->horizontal, 1.0f);
+    EXPECT_FLOAT_EQ(stick->vertical, 0.0f);
+    EXPECT_EQ(stick->knob, (Vec2{100, 0}));
+    EXPECT_TRUE(button->held);
+    EXPECT_EQ(recorder->pings, 0);  // a button fires on release
+    touch(2, TouchPhase::Ended, kButtonCentre);
+    touch(1, TouchPhase::Moved, kStickCentre + Vec2{-30, 40});
+    frame(world);
+    EXPECT_EQ(recorder->pings, 1);
+    EXPECT_NEAR(stick->horizontal, -0.3f, 1e-5f);
+    EXPECT_NEAR(stick->vertical, 0.4f, 1e-5f);
+    touch(1, TouchPhase::Ended, kStickCentre);
+    frame(world);
+    EXPECT_EQ(stick->horizontal, 0.0f);
+    EXPECT_EQ(stick->finger, -1);
+}
+
+TEST_F(Widgets, TheStickTakesATouchWellOutsideItsPicture) {
+    touch(4, TouchPhase::Began, kStickCentre + Vec2{-180, 0});  // outside the 200 wide picture
+    frame(world);
+    EXPECT_EQ(stick->finger, 4);
+    EXPECT_FLOAT_EQ(stick->horizontal, -1.0f);
+}
+
+TEST_F(Widgets, AButtonFiresOnlyWhenReleasedOverIt) {
+    const std::vector<std::pair<Vec2, int>> cases = {{kButtonCentre + Vec2{10, 10}, 1}, {kButtonCentre + Vec2{300, 0}, 0}};
+    for (const auto& [releaseAt, pings] : cases) {
+        recorder->pings = 0;
+        touch(9, TouchPhase::Began, kButtonCentre);
+        frame(world);
+        touch(9, TouchPhase::Moved, releaseAt);
+        touch(9, TouchPhase::Ended, releaseAt);
+        frame(world);
+        EXPECT_EQ(recorder->pings, pings);
+        EXPECT_FALSE(button->held);
+        frame(world);
+    }
+}
+
+TEST_F(Widgets, AMouseClickAndTheBoundKeyPressTheButton) {
+    input.inject(InputEvent::mouseButton(true, kButtonCentre));
+    frame(world);
+    input.inject(InputEvent::mouseButton(false, kButtonCentre));
+    frame(world);
+    EXPECT_EQ(recorder->pings, 1);
+    input.inject(InputEvent::key("F", true));
+    frame(world);
+    EXPECT_EQ(recorder->pings, 2);
+    frame(world);
+    EXPECT_EQ(recorder->pings, 2);
+}
+
+TEST_F(Widgets, WidgetsOnInactiveObjectsDoNothing) {
+    touch(1, TouchPhase::Began, kStickCentre + Vec2{50, 0});
+    frame(world);
+    ASSERT_GT(stick->horizontal, 0.0f);
+    world.find("Controls")->setActive(false);
+    frame(world);
+    EXPECT_EQ(stick->horizontal, 0.0f);
+    input.inject(InputEvent::key("F", true));
+    touch(2, TouchPhase::Began, kButtonCentre);
+    frame(world);
+    touch(2, TouchPhase::Ended, kButtonCentre);
+    frame(world);
+    EXPECT_EQ(recorder->pings, 0);
+}
+
+TEST_F(Widgets, TouchControlsIgnoreTouchesWhileAGamepadIsInUse) {
+    input.inject(InputEvent::padButton("A", true));
+    touch(1, TouchPhase::Began, kStickCentre + Vec2{50, 0});
+    frame(world);
+    // The touch itself hands control back to the screen.
+    EXPECT_FALSE(input.gamepadInUse());
+    EXPECT_GT(stick->horizontal, 0.0f);
+    input.inject(InputEvent::padAxis("LeftX", 1.0f));
+    frame(world);
+    EXPECT_TRUE(input.gamepadInUse());
+    EXPECT_EQ(stick->horizontal, 0.0f);
+    EXPECT_EQ(stick->finger, -1);
+    input.inject(InputEvent::touch(5, TouchPhase::Moved, kButtonCentre));  // no new begin: pad stays
+    frame(world);
+    EXPECT_EQ(button->finger, -1);
+}
+
+TEST(UiSliderValue, IsKeptInsideItsRange) {
+    const std::vector<std::tuple<float, float, float, float>> cases = {
+        {0, 10, 5, 5}, {0, 10, -3, 0}, {0, 10, 12, 10}, {2, 2, 7, 2}, {0, 10, std::nanf(""), 0}};
+    for (const auto& [lo, hi, v, expected] : cases) {
+        UiSlider s;
+        s.minValue = lo;
+        s.maxValue = hi;
+        s.setValue(v);
+        EXPECT_EQ(s.value, expected) << lo << " " << hi << " " << v;
+    }
+}
