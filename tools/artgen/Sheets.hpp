@@ -1,0 +1,18 @@
+// Every sprite sheet the game ships, one generator each.
+#pragma once
+
+#include "Sheet.hpp"
+
+namespace artgen {
+
+Sheet animalSheet();
+Sheet wolfSheet();
+Sheet buffaloSheet();
+Sheet hunterSheet();
+Sheet chiefSheet();
+Sheet spearSheet();
+void writePropSheets(const std::filesystem::path& directory);
+void writeScenerySheets(const std::filesystem::path& directory);
+void writeInterfaceSheets(const std::filesystem::path& directory);
+
+}  // namespace artgen

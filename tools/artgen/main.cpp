@@ -1,0 +1,26 @@
+// Regenerates every sprite sheet of the game into the directory given on the command line.
+#include <filesystem>
+#include <iostream>
+
+#include "Sheets.hpp"
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::cerr << "usage: artgen OUTPUT_DIR\n";
+        return 2;
+    }
+    const std::filesystem::path out = argv[1];
+    try {
+        std::filesystem::create_directories(out);
+        for (auto make : {artgen::animalSheet, artgen::wolfSheet, artgen::buffaloSheet,
+                          artgen::hunterSheet, artgen::chiefSheet, artgen::spearSheet})
+            make().write(out);
+        artgen::writePropSheets(out);
+        artgen::writeScenerySheets(out);
+        artgen::writeInterfaceSheets(out);
+    } catch (const std::exception& e) {
+        std::cerr << "artgen: " << e.what() << '\n';
+        return 1;
+    }
+    return 0;
+}
