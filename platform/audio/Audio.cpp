@@ -1,0 +1,193 @@
+#include "platform/audio/Audio.hpp"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "platform/Log.hpp"
+
+namespace {
+// Samples per mixing buffer: about 21 ms at 48 kHz, short enough that a sound starts with its
+// event, long enough not to underrun on a busy frame.
+constexpr int kBufferSamples = 1024;
+constexpr int kSpeakers = 2;
+// Lowest and highest cutoffs the filter is built for, Hz and fraction of the mixer's rate: below
+// 10 Hz nothing is heard anyway, at half the rate the biquad's formula breaks down.
+constexpr float kMinCutoffHz = 10.0f;
+constexpr float kMaxCutoffOfRate = 0.45f;
+constexpr float kMinResonance = 0.1f;
+
+bool insideContent(const std::string& path) {
+    if (path.empty() || path.front() == '/' || path.find('\\') != std::string::npos ||
+        path.find(':') != std::string::npos)
+        return false;
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        const std::size_t end = std::min(path.find('/', start), path.size());
+        if (path.compare(start, end - start, "..") == 0) return false;
+        start = end + 1;
+    }
+    return true;
+}
+
+void makeLowPass(ChannelFilter& f, float rate) {
+    const float cutoff = std::clamp(f.cutoffHz.load(), kMinCutoffHz, kMaxCutoffOfRate * rate);
+    const float q = std::max(f.resonanceQ.load(), kMinResonance);
+    const float w0 = 2.0f * std::numbers::pi_v<float> * cutoff / rate;
+    const float alpha = std::sin(w0) / (2.0f * q);
+    const float cosw = std::cos(w0);
+    const float a0 = 1.0f + alpha;
+    f.b0 = (1.0f - cosw) / 2.0f / a0;
+    f.b1 = (1.0f - cosw) / a0;
+    f.b2 = f.b0;
+    f.a1 = -2.0f * cosw / a0;
+    f.a2 = (1.0f - alpha) / a0;
+    f.lastCutoff = f.cutoffHz.load();
+    f.lastQ = f.resonanceQ.load();
+}
+
+// Runs on the mixer's thread for every buffer of the channel (signed 16-bit, interleaved stereo:
+// the device is opened with no format changes allowed).
+void lowPassEffect(int /*channel*/, void* stream, int bytes, void* userData) {
+    auto& f = *static_cast<ChannelFilter*>(userData);
+    if (!f.enabled.load()) {
+        f.resetHistory.store(true);
+        return;
+    }
+    if (f.resetHistory.exchange(false)) {
+        std::fill(std::begin(f.x1), std::end(f.x1), 0.0f);
+        std::fill(std::begin(f.x2), std::end(f.x2), 0.0f);
+        std::fill(std::begin(f.y1), std::end(f.y1), 0.0f);
+        std::fill(std::begin(f.y2), std::end(f.y2), 0.0f);
+    }
+    if (f.cutoffHz.load() != f.lastCutoff || f.resonanceQ.load() != f.lastQ) makeLowPass(f, f.rate);
+    auto* samples = static_cast<Sint16*>(stream);
+    const int count = bytes / static_cast<int>(sizeof(Sint16));
+    for (int i = 0; i < count; ++i) {
+        const int s = i % kSpeakers;
+        const float x = samples[i];
+        const float y = f.b0 * x + f.b1 * f.x1[s] + f.b2 * f.x2[s] - f.a1 * f.y1[s] - f.a2 * f.y2[s];
+        f.x2[s] = f.x1[s];
+        f.x1[s] = x;
+        f.y2[s] = f.y1[s];
+        f.y1[s] = y;
+        samples[i] = static_cast<Sint16>(std::clamp(y, -32768.0f, 32767.0f));
+    }
+}
+}  // namespace
+
+Audio::Audio(Options options) : contentRoot_(std::move(options.contentRoot)), frequency_(options.frequency) {
+    if (options.headless && SDL_getenv("SDL_AUDIODRIVER") == nullptr) SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        devLog(std::string("audio: no sound device (") + SDL_GetError() + "); playing silently");
+        return;
+    }
+    Mix_Init(MIX_INIT_OGG);
+    if (Mix_OpenAudioDevice(frequency_, AUDIO_S16SYS, kSpeakers, kBufferSamples, nullptr, 0) != 0) {
+        devLog(std::string("audio: no sound device (") + Mix_GetError() + "); playing silently");
+        Mix_Quit();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return;
+    }
+    open_ = true;
+    Mix_QuerySpec(&frequency_, nullptr, nullptr);
+    Mix_AllocateChannels(0);
+}
+
+Audio::~Audio() {
+    if (!open_) return;
+    Mix_HaltChannel(-1);
+    for (auto& [path, chunk] : clips_)
+        if (chunk != nullptr) Mix_FreeChunk(chunk);
+    Mix_CloseAudio();
+    Mix_Quit();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void Audio::setMasterVolume(float volume) {
+    if (std::isnan(volume)) {
+        devLog("audio: master volume NaN refused");
+        return;
+    }
+    master_ = std::clamp(volume, 0.0f, 1.0f);
+    for (int c = 0; c < static_cast<int>(channels_.size()); ++c) applyVolume(c);
+}
+
+void Audio::setPaused(bool paused) {
+    paused_ = paused;
+    if (!open_) return;
+    if (paused) Mix_Pause(-1);
+    else Mix_Resume(-1);
+}
+
+Mix_Chunk* Audio::clip(const std::string& path) {
+    if (!open_) return nullptr;
+    if (const auto it = clips_.find(path); it != clips_.end()) return it->second;
+    Mix_Chunk* chunk = nullptr;
+    if (!insideContent(path)) {
+        devLog("audio: clip path \"" + path + "\" leaves the content folder; refused");
+    } else {
+        chunk = Mix_LoadWAV((contentRoot_ + "/" + path).c_str());
+        if (chunk == nullptr) devLog("audio: cannot load clip \"" + path + "\": " + Mix_GetError());
+    }
+    clips_[path] = chunk;
+    return chunk;
+}
+
+int Audio::takeChannel() {
+    if (!open_) return -1;
+    auto it = std::find_if(channels_.begin(), channels_.end(), [](const Channel& c) { return !c.taken; });
+    if (it == channels_.end()) {
+        channels_.emplace_back();
+        Mix_AllocateChannels(static_cast<int>(channels_.size()));
+        it = channels_.end() - 1;
+    }
+    it->taken = true;
+    it->volume = 1.0f;
+    return static_cast<int>(it - channels_.begin());
+}
+
+void Audio::giveBackChannel(int channel) {
+    if (channel < 0 || channel >= static_cast<int>(channels_.size())) return;
+    halt(channel);
+    channels_[static_cast<std::size_t>(channel)].taken = false;
+}
+
+void Audio::start(int channel, Mix_Chunk* chunk, bool loop) {
+    if (!open_ || channel < 0 || chunk == nullptr) return;
+    // Halting removes the channel's effects; the filter goes back on before the new start.
+    Mix_HaltChannel(channel);
+    ChannelFilter* f = filter(channel);
+    f->rate = static_cast<float>(frequency_);
+    f->resetHistory.store(true);
+    Mix_RegisterEffect(channel, lowPassEffect, nullptr, f);
+    applyVolume(channel);
+    Mix_PlayChannel(channel, chunk, loop ? -1 : 0);
+    if (paused_) Mix_Pause(channel);
+}
+
+void Audio::halt(int channel) {
+    if (open_ && channel >= 0) Mix_HaltChannel(channel);
+}
+
+bool Audio::channelPlaying(int channel) const { return open_ && channel >= 0 && Mix_Playing(channel) != 0; }
+
+void Audio::setChannelVolume(int channel, float volume) {
+    if (channel < 0 || channel >= static_cast<int>(channels_.size())) return;
+    channels_[static_cast<std::size_t>(channel)].volume = volume;
+    applyVolume(channel);
+}
+
+ChannelFilter* Audio::filter(int channel) {
+    if (channel < 0 || channel >= static_cast<int>(channels_.size())) return nullptr;
+    return channels_[static_cast<std::size_t>(channel)].filter.get();
+}
+
+void Audio::applyVolume(int channel) {
+    if (!open_) return;
+    const float v = channels_[static_cast<std::size_t>(channel)].volume * master_;
+    Mix_Volume(channel, static_cast<int>(std::lround(v * MIX_MAX_VOLUME)));
+}

@@ -1,0 +1,90 @@
+#pragma once
+// Sound through SDL2_mixer: every AudioSource plays on a mixer channel of its own, a low-pass
+// filter is an effect on that channel, and the master volume scales every channel. With no
+// sound device (a server, a test machine) everything still works as state and plays silently.
+
+#include <atomic>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/FrameModule.hpp"
+
+struct Mix_Chunk;
+
+/// What the filter effect reads on the mixer's thread; written by the game thread.
+struct ChannelFilter {
+    std::atomic<bool> enabled{false};
+    std::atomic<float> cutoffHz{5000.0f};
+    std::atomic<float> resonanceQ{1.0f};
+    /// Mixer rate, Hz; set before the effect is registered.
+    float rate = 48000.0f;
+    // Mixer-thread state: the biquad's history per speaker and the settings it was made for.
+    float lastCutoff = -1.0f, lastQ = -1.0f;
+    float b0 = 1, b1 = 0, b2 = 0, a1 = 0, a2 = 0;
+    float x1[2] = {0, 0}, x2[2] = {0, 0}, y1[2] = {0, 0}, y2[2] = {0, 0};
+    std::atomic<bool> resetHistory{true};
+};
+
+class Audio : public FrameModule {
+public:
+    struct Options {
+        /// Folder clip paths are relative to.
+        std::string contentRoot = "content";
+        /// Headless runs use SDL's "dummy" driver unless SDL_AUDIODRIVER names another.
+        bool headless = false;
+        /// Hz. 48 kHz is what most devices run at natively, sparing a resampling step.
+        int frequency = 48000;
+    };
+
+    explicit Audio(Options options);
+    ~Audio() override;
+    Audio(const Audio&) = delete;
+    Audio& operator=(const Audio&) = delete;
+
+    /// False when no device opened: sources keep their state and stay silent.
+    [[nodiscard]] bool deviceOpen() const { return open_; }
+    [[nodiscard]] int frequency() const { return frequency_; }
+
+    /// 0..1, scales every source; kept for the whole run (scene loads do not touch it). Values
+    /// outside are clamped; NaN is refused and logged.
+    void setMasterVolume(float volume);
+    [[nodiscard]] float masterVolume() const { return master_; }
+
+    /// Pauses or resumes every channel (the window lost or regained focus).
+    void setPaused(bool paused);
+    [[nodiscard]] bool paused() const { return paused_; }
+
+    // ---- for AudioSource -------------------------------------------------------------------
+    /// The decoded clip of a content-relative path (WAV or OGG), loaded once; null (logged once
+    /// per path) when it cannot be used. Paths that leave the content folder are refused.
+    Mix_Chunk* clip(const std::string& path);
+    /// A channel of its own for a source, or -1 without a device.
+    int takeChannel();
+    void giveBackChannel(int channel);
+    /// Starts `chunk` on `channel` from its beginning, through the channel's filter.
+    void start(int channel, Mix_Chunk* chunk, bool loop);
+    void halt(int channel);
+    [[nodiscard]] bool channelPlaying(int channel) const;
+    /// Source volume 0..1; the channel plays at it times the master volume.
+    void setChannelVolume(int channel, float volume);
+    [[nodiscard]] ChannelFilter* filter(int channel);
+
+private:
+    void applyVolume(int channel);
+
+    std::string contentRoot_;
+    bool open_ = false;
+    bool paused_ = false;
+    int frequency_ = 0;
+    int speakers_ = 2;
+    float master_ = 1.0f;
+    struct Channel {
+        bool taken = false;
+        float volume = 1.0f;
+        std::unique_ptr<ChannelFilter> filter = std::make_unique<ChannelFilter>();
+    };
+    std::vector<Channel> channels_;
+    std::map<std::string, Mix_Chunk*> clips_;
+};
