@@ -159,7 +159,11 @@ struct Physics::Impl : b2ContactFilter, b2ContactListener {
     void removeOwnBody(Collider& c);
     static void applyMass(Rigidbody& rb);
     void detachBody(Rigidbody& rb);
+    /// Makes the colliders at and below `object` look for their body again at the next sync.
+    static void rehomeColliders(SceneObject& object, std::vector<Collider*>& scratch);
     void forgetCollider(Collider& c);
+    /// The object of the body a collider's fixture sits on (for colliders in the simulation).
+    static SceneObject* bodyObjectOf(const Collider& c);
     // After the step.
     void pullBodies();
     void findTriggerPairs();
@@ -191,8 +195,18 @@ bool Physics::layersCollide(int a, int b) const { return impl_->layersCollide(a,
 
 // ---- parts joining and leaving --------------------------------------------------------------
 
+void Physics::Impl::rehomeColliders(SceneObject& object, std::vector<Collider*>& scratch) {
+    scratch.clear();
+    object.getParts(scratch);
+    for (Collider* c : scratch) c->seenRevision_ = ~std::uint64_t{0};
+    for (SceneObject* child : object.children()) rehomeColliders(*child, scratch);
+}
+
 void Physics::registerBody(Rigidbody& body) {
     impl_->bodies.push_back(&body);
+    // Colliders already below it belonged to another body or to static bodies of their own.
+    std::vector<Collider*> scratch;
+    Impl::rehomeColliders(body.object(), scratch);
     dirty_ = true;
 }
 
@@ -425,13 +439,23 @@ void Physics::Impl::pullBodies() {
             continue;
         SceneObject& o = rb->object();
         const b2Vec2 p = body->GetPosition();
-        const Vec3 old = o.position();
-        if (old.x != p.x || old.y != p.y) o.setPosition({p.x, p.y, old.z});
-        if (!body->IsFixedRotation()) o.setRotation(body->GetAngle() * kRadToDeg);
+        const float degrees = body->GetAngle() * kRadToDeg;
+        if (o.parent() == nullptr) {  // most bodies: no parent transform to undo
+            const Vec3 old = o.localPosition();
+            if (old.x != p.x || old.y != p.y) o.setLocalPosition({p.x, p.y, old.z});
+            if (o.localRotation() != degrees) o.setLocalRotation(degrees);
+        } else {
+            o.setPosition({p.x, p.y, o.position().z});
+            o.setRotation(degrees);
+        }
         // The writes moved the colliders below too; none of it is a script's teleport.
         rb->seenRevision_ = o.transformRevision();
         for (Collider* c : rb->attached_) c->seenRevision_ = c->object().transformRevision();
     }
+}
+
+SceneObject* Physics::Impl::bodyObjectOf(const Collider& c) {
+    return c.owner_ != nullptr ? &c.owner_->object() : &c.object();
 }
 
 void Physics::Impl::findTriggerPairs() {
@@ -441,7 +465,7 @@ void Physics::Impl::findTriggerPairs() {
         Query(Impl& impl, Collider& trigger) : impl(impl), trigger(trigger) {}
         bool ReportFixture(b2Fixture* other) override {
             Collider* c = colliderOf(other);
-            if (c == &trigger || c->attachedBodyObject() == trigger.attachedBodyObject() ||
+            if (c == &trigger || bodyObjectOf(*c) == bodyObjectOf(trigger) ||
                 !impl.layersCollide(trigger.object().layer(), c->object().layer()))
                 return true;
             const b2Fixture& mine = *trigger.fixture_;
@@ -553,10 +577,16 @@ public:
     float ReportFixture(b2Fixture* fixture, const b2Vec2& point, const b2Vec2& normal,
                         float fraction) override {
         if (!queryable(fixture, mask_)) return -1.0f;  // look through it
-        hits.push_back(hitOn(fixture, fromB2(point), fromB2(normal), fraction * length_));
-        return all_ ? 1.0f : fraction;  // the closest so far clips the ray
+        const PhysicsHit hit = hitOn(fixture, fromB2(point), fromB2(normal), fraction * length_);
+        if (!all_) {
+            closest = hit;  // the ray is clipped to each hit: a later report is never farther
+            return fraction;
+        }
+        hits.push_back(hit);
+        return 1.0f;
     }
 
+    std::optional<PhysicsHit> closest;
     std::vector<PhysicsHit> hits;
 
 private:
@@ -565,14 +595,9 @@ private:
     bool all_;
 };
 
-std::vector<PhysicsHit> castRay(b2World& world, Vec2 origin, const Ray& ray, LayerMask mask,
-                                bool all) {
-    if (ray.distance <= 0.0f) return {};  // Box2D needs a segment of some length
-    RayQuery query(mask, ray.distance, all);
+void castRay(b2World& world, Vec2 origin, const Ray& ray, RayQuery& query) {
+    if (ray.distance <= 0.0f) return;  // Box2D needs a segment of some length
     world.RayCast(&query, toB2(origin), toB2(origin + ray.direction * ray.distance));
-    std::sort(query.hits.begin(), query.hits.end(),
-              [](const PhysicsHit& a, const PhysicsHit& b) { return a.distance < b.distance; });
-    return query.hits;
 }
 
 b2AABB circleBounds(Vec2 center, float radius) {
@@ -633,9 +658,9 @@ std::optional<PhysicsHit> Physics::raycast(Vec2 origin, Vec2 direction, float di
     const std::optional<Ray> ray = makeRay(origin, direction, distance);
     if (!ray) return std::nullopt;
     if (dirty_) bringUpToDate();
-    std::vector<PhysicsHit> hits = castRay(impl_->world, origin, *ray, mask, false);
-    if (hits.empty()) return std::nullopt;
-    return hits.front();
+    RayQuery query(mask, ray->distance, false);
+    castRay(impl_->world, origin, *ray, query);
+    return query.closest;
 }
 
 std::vector<PhysicsHit> Physics::raycastAll(Vec2 origin, Vec2 direction, float distance,
@@ -643,7 +668,11 @@ std::vector<PhysicsHit> Physics::raycastAll(Vec2 origin, Vec2 direction, float d
     const std::optional<Ray> ray = makeRay(origin, direction, distance);
     if (!ray) return {};
     if (dirty_) bringUpToDate();
-    return castRay(impl_->world, origin, *ray, mask, true);
+    RayQuery query(mask, ray->distance, true);
+    castRay(impl_->world, origin, *ray, query);
+    std::sort(query.hits.begin(), query.hits.end(),
+              [](const PhysicsHit& a, const PhysicsHit& b) { return a.distance < b.distance; });
+    return std::move(query.hits);
 }
 
 std::optional<PhysicsHit> Physics::circleCast(Vec2 origin, float radius, Vec2 direction,

@@ -172,3 +172,32 @@ TEST(PhysicsBodies, UnphysicalValuesAreRefused) {
     scene.steps(1);
     EXPECT_TRUE(std::isfinite(rb.object().position().x));
 }
+
+TEST(PhysicsBodies, CollidersFindTheirBodyWhenOneIsAddedOrRemovedLater) {
+    PhysicsWorld scene;
+    SceneObject& parent = scene.object("parent", {0, 0});
+    SceneObject& child = scene.object("child", {0, 1}, 0, &parent);
+    auto& own = *parent.addPart<BoxCollider>(Vec2{1, 1});
+    auto& below = *child.addPart<CircleCollider>(0.25f);
+    scene.steps(1);
+    EXPECT_EQ(own.attachedBodyObject(), &parent);
+    EXPECT_EQ(below.attachedBodyObject(), &child);
+
+    auto& rb = *parent.addPart<Rigidbody>(kDynamic);
+    scene.steps(1);
+    EXPECT_EQ(own.attachedRigidbody(), &rb);
+    EXPECT_EQ(below.attachedRigidbody(), &rb);
+    EXPECT_LT(parent.position().y, 0.0f) << "it falls, carrying both";
+    EXPECT_LT(child.position().y, 1.0f);
+
+    parent.removePart(rb);
+    scene.steps(1);  // the removal lands at this frame's end
+    const float restingAt = child.position().y;
+    scene.steps(5);
+    EXPECT_EQ(below.attachedRigidbody(), nullptr);
+    EXPECT_EQ(child.position().y, restingAt);
+    const std::optional<PhysicsHit> hit = scene.physics.raycast({0, 5}, {0, -1}, 10, LayerMask::all());
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->object, &child);
+    EXPECT_EQ(hit->bodyObject, &child);
+}
