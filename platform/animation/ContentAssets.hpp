@@ -1,0 +1,48 @@
+#pragma once
+// The run's one cache of content files that the engine reads as data: sprite sheets and
+// animator controllers. Paths are always relative to the content folder; anything that could
+// leave it (absolute paths, "..") is refused before a file is touched.
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/animation/SpriteSheet.hpp"
+
+struct AnimatorController;
+
+class ContentAssets {
+public:
+    explicit ContentAssets(std::filesystem::path contentFolder);
+
+    /// Why a content-relative path is refused ("absolute path", "'..' leaves the content
+    /// folder", "empty"), or nothing when it is acceptable. Backslashes count as separators.
+    [[nodiscard]] static std::optional<std::string> pathFault(std::string_view relative);
+    /// The file on disk; precondition: pathFault(relative) is empty.
+    [[nodiscard]] std::filesystem::path resolve(std::string_view relative) const;
+    [[nodiscard]] const std::filesystem::path& folder() const { return folder_; }
+
+    /// A sheet by path: "x.json" (Aseprite-style) or "x.png" (one frame, the whole image).
+    /// Loaded once; a sheet that cannot be used is null, and its faults are logged once.
+    /// Pass `faults` to receive them instead (the checker and part readers do).
+    const SpriteSheet* sheet(std::string_view path, std::vector<std::string>* faults = nullptr);
+    /// An animator controller under the content folder, loaded once, null on faults (as sheet).
+    std::shared_ptr<const AnimatorController> controller(std::string_view path,
+                                                         std::vector<std::string>* faults = nullptr);
+
+private:
+    std::optional<SpriteSheet> loadSheet(const std::string& path, std::vector<std::string>& faults);
+
+    std::filesystem::path folder_;
+    std::map<std::string, std::optional<SpriteSheet>, std::less<>> sheets_;
+    std::map<std::string, std::vector<std::string>, std::less<>> sheetFaults_;
+    std::map<std::string, std::shared_ptr<const AnimatorController>, std::less<>> controllers_;
+    std::map<std::string, std::vector<std::string>, std::less<>> controllerFaults_;
+};
+
+/// Reads a PNG's width and height from its header; nothing if the file is no PNG.
+std::optional<std::pair<int, int>> pngSize(const std::filesystem::path& file);

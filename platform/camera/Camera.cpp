@@ -1,0 +1,40 @@
+#include "platform/camera/Camera.hpp"
+
+#include "platform/World.hpp"
+
+float Camera::unitsPerPixel() const {
+    return viewport.h > 0.0f ? 2.0f * orthographicSize / viewport.h : 0.0f;
+}
+
+Vec2 Camera::halfExtents() const {
+    const float aspect = viewport.h > 0.0f ? viewport.w / viewport.h : 16.0f / 9.0f;
+    return {orthographicSize * aspect, orthographicSize};
+}
+
+Vec3 Camera::screenToWorld(Vec3 screen) const {
+    const Vec2 centre = object().position().xy();
+    const float upp = unitsPerPixel();
+    const float dx = screen.x - (viewport.x + viewport.w / 2);
+    const float dy = (viewport.y + viewport.h / 2) - screen.y;
+    return {centre.x + dx * upp, centre.y + dy * upp, screen.z};
+}
+
+Vec3 Camera::worldToScreen(Vec3 world) const {
+    const Vec2 centre = object().position().xy();
+    const float upp = unitsPerPixel();
+    if (upp <= 0.0f) return {viewport.x, viewport.y, 0.0f};
+    return {viewport.x + viewport.w / 2 + (world.x - centre.x) / upp,
+            viewport.y + viewport.h / 2 - (world.y - centre.y) / upp, 0.0f};
+}
+
+Camera* Camera::main(const World& world) {
+    Camera* first = nullptr;
+    for (SceneObject* o : world.allObjects()) {
+        if (!o->activeInScene()) continue;
+        Camera* c = o->getPart<Camera>();
+        if (c == nullptr) continue;
+        if (o->compareTag("MainCamera")) return c;
+        if (first == nullptr) first = c;
+    }
+    return first;
+}
