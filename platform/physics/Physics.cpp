@@ -331,6 +331,8 @@ void Physics::Impl::syncBody(Rigidbody& rb) {
     if (rb.body_->IsEnabled() != o.activeInScene()) rb.body_->SetEnabled(o.activeInScene());
     if (o.transformRevision() != rb.seenRevision_) {
         setPose(*rb.body_, o);
+        // A body asleep on the ground and teleported into the air would hang there otherwise.
+        if (rb.body_->GetType() != b2_staticBody) rb.body_->SetAwake(true);
         rb.seenRevision_ = o.transformRevision();
     }
 }

@@ -201,3 +201,13 @@ TEST(PhysicsBodies, CollidersFindTheirBodyWhenOneIsAddedOrRemovedLater) {
     EXPECT_EQ(hit->object, &child);
     EXPECT_EQ(hit->bodyObject, &child);
 }
+
+TEST(PhysicsBodies, ABodyAsleepOnTheGroundFallsAgainWhenTeleportedUp) {
+    PhysicsWorld scene;
+    scene.box("ground", {0, 0}, {10, 1}, nullptr);
+    SceneObject& crate = scene.box("crate", {0, 1}, {1, 1}, &kDynamic);
+    scene.steps(150);  // settled long enough for Box2D to put it to sleep
+    crate.setPosition({0, 5, 0});
+    scene.steps(10);
+    EXPECT_LT(crate.position().y, 4.9f);
+}
