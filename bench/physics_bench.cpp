@@ -52,7 +52,7 @@ const Layout& layout() {
 // ---- the game's side ----------------------------------------------------------------------
 
 class RayCaster : public Script {
-public:
+  public:
     static constexpr std::string_view kindName = "BenchRayCaster";
     void onPhysicsStep() override {
         Physics* physics = world().module<Physics>();
@@ -101,7 +101,7 @@ void gamePhysicsFrame(benchmark::State& state) {
 // ---- straight Box2D -------------------------------------------------------------------------
 
 class ClosestHit : public b2RayCastCallback {
-public:
+  public:
     float ReportFixture(b2Fixture*, const b2Vec2&, const b2Vec2&, float fraction) override {
         hit = true;
         return fraction;
@@ -166,11 +166,12 @@ BENCHMARK(gamePhysicsFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(rawBox2DStep)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 class RatioReporter : public benchmark::ConsoleReporter {
-public:
+  public:
     std::map<std::string, double> msPerRun;
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& r : runs)
-            if (r.run_type == Run::RT_Iteration) msPerRun[r.benchmark_name()] = r.GetAdjustedRealTime();
+            if (r.run_type == Run::RT_Iteration)
+                msPerRun[r.benchmark_name()] = r.GetAdjustedRealTime();
         ConsoleReporter::ReportRuns(runs);
     }
 };

@@ -72,7 +72,9 @@ SceneObject* Collider::attachedBodyObject() const {
 }
 
 namespace {
-bool validExtent(float v) { return std::isfinite(v) && v > 0.0f; }
+bool validExtent(float v) {
+    return std::isfinite(v) && v > 0.0f;
+}
 }  // namespace
 
 BoxCollider::BoxCollider(Vec2 size) : Collider(Shape::Box) {
@@ -82,7 +84,8 @@ BoxCollider::BoxCollider(Vec2 size) : Collider(Shape::Box) {
 void BoxCollider::setSize(Vec2 size) {
     if (!validExtent(size.x) || !validExtent(size.y)) {
         devLog("BoxCollider.setSize: [" + std::to_string(size.x) + ", " + std::to_string(size.y) +
-               "] on '" + object().name() + "' is not a size (expected finite numbers > 0); ignored");
+               "] on '" + object().name() +
+               "' is not a size (expected finite numbers > 0); ignored");
         return;
     }
     boxSize_ = size;

@@ -16,7 +16,7 @@ class b2Body;     // private: gameplay never reaches it
 class b2Fixture;  // private: gameplay never reaches it
 
 class Collider : public Part {
-public:
+  public:
     ~Collider() override;
 
     /// The offset of the shape's centre from the object's origin, in the object's space.
@@ -42,7 +42,7 @@ public:
     void onActiveInSceneChanged(bool active) override;
     void onDestroying() override;
 
-protected:
+  protected:
     enum class Shape { Box, Circle };
     explicit Collider(Shape shape) : shape_(shape) {}
     /// Size changes rebuild the shape at the next physics step or query.
@@ -51,7 +51,7 @@ protected:
     Vec2 boxSize_{1.0f, 1.0f};
     float radius_ = 0.5f;
 
-private:
+  private:
     friend class Physics;
 
     Shape shape_;
@@ -72,7 +72,7 @@ private:
 };
 
 class BoxCollider : public Collider {
-public:
+  public:
     BoxCollider() : Collider(Shape::Box) {}
     /// Full width and height in the object's space; both must be finite and > 0.
     explicit BoxCollider(Vec2 size);
@@ -82,7 +82,7 @@ public:
 };
 
 class CircleCollider : public Collider {
-public:
+  public:
     CircleCollider() : Collider(Shape::Circle) {}
     /// Radius in the object's space (the larger scale axis applies); finite and > 0.
     explicit CircleCollider(float radius);

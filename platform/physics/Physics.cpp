@@ -9,8 +9,8 @@
 #include <box2d/box2d.h>
 
 #include "platform/Handle.hpp"
-#include "platform/Script.hpp"
 #include "platform/SceneObject.hpp"
+#include "platform/Script.hpp"
 
 namespace {
 constexpr float kDegToRad = std::numbers::pi_v<float> / 180.0f;
@@ -23,8 +23,12 @@ constexpr int kPositionIterations = 3;
 // through the scene transform must not rebuild fixtures.
 constexpr float kFrameTolerance = 1e-5f;
 
-b2Vec2 toB2(Vec2 v) { return {v.x, v.y}; }
-Vec2 fromB2(const b2Vec2& v) { return {v.x, v.y}; }
+b2Vec2 toB2(Vec2 v) {
+    return {v.x, v.y};
+}
+Vec2 fromB2(const b2Vec2& v) {
+    return {v.x, v.y};
+}
 
 Collider* colliderOf(b2Fixture* fixture) {
     return reinterpret_cast<Collider*>(fixture->GetUserData().pointer);
@@ -32,9 +36,12 @@ Collider* colliderOf(b2Fixture* fixture) {
 
 b2BodyType toB2(BodyType type) {
     switch (type) {
-        case BodyType::Dynamic: return b2_dynamicBody;
-        case BodyType::Kinematic: return b2_kinematicBody;
-        case BodyType::Static: return b2_staticBody;
+        case BodyType::Dynamic:
+            return b2_dynamicBody;
+        case BodyType::Kinematic:
+            return b2_kinematicBody;
+        case BodyType::Static:
+            return b2_staticBody;
     }
     return b2_staticBody;
 }
@@ -45,11 +52,14 @@ Affine2 poseOf(const SceneObject& object) {
 }
 
 bool sameFrame(const Affine2& a, const Affine2& b) {
-    const std::array<float, 6> d{a.a - b.a, a.b - b.b, a.c - b.c, a.d - b.d, a.tx - b.tx, a.ty - b.ty};
+    const std::array<float, 6> d{a.a - b.a, a.b - b.b,   a.c - b.c,
+                                 a.d - b.d, a.tx - b.tx, a.ty - b.ty};
     return std::all_of(d.begin(), d.end(), [](float v) { return std::fabs(v) <= kFrameTolerance; });
 }
 
-bool finiteVec(Vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
+bool finiteVec(Vec2 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y);
+}
 
 /// A cast's direction and reach, or nothing when the arguments make no cast.
 struct Ray {
@@ -94,7 +104,9 @@ struct Physics::Impl : b2ContactFilter, b2ContactListener {
         bool operator<(const TriggerPair& o) const {
             return first != o.first ? first < o.first : second < o.second;
         }
-        bool operator==(const TriggerPair& o) const { return first == o.first && second == o.second; }
+        bool operator==(const TriggerPair& o) const {
+            return first == o.first && second == o.second;
+        }
     };
     struct ContactRecord {
         Handle<Collider> a;
@@ -189,9 +201,13 @@ Physics::~Physics() {
     }
 }
 
-Vec2 Physics::gravity() const { return fromB2(impl_->world.GetGravity()); }
+Vec2 Physics::gravity() const {
+    return fromB2(impl_->world.GetGravity());
+}
 
-bool Physics::layersCollide(int a, int b) const { return impl_->layersCollide(a, b); }
+bool Physics::layersCollide(int a, int b) const {
+    return impl_->layersCollide(a, b);
+}
 
 // ---- parts joining and leaving --------------------------------------------------------------
 
@@ -222,7 +238,9 @@ void Physics::registerCollider(Collider& collider) {
     dirty_ = true;
 }
 
-void Physics::unregisterCollider(Collider& collider) { impl_->forgetCollider(collider); }
+void Physics::unregisterCollider(Collider& collider) {
+    impl_->forgetCollider(collider);
+}
 
 void Physics::Impl::detachBody(Rigidbody& rb) {
     for (Collider* c : rb.attached_) {
@@ -423,7 +441,9 @@ void Physics::Impl::syncCollider(Collider& c) {
     }
 }
 
-void Physics::refreshMass(Rigidbody& body) { Impl::applyMass(body); }
+void Physics::refreshMass(Rigidbody& body) {
+    Impl::applyMass(body);
+}
 
 void Physics::bringUpToDate() {
     dirty_ = false;
@@ -524,9 +544,15 @@ void Physics::Impl::dispatchTriggers() {
         const auto tell = [&](Collider& side, Collider& other) {
             forEachReceiver(side, [&](Script& s) {
                 switch (e.moment) {
-                    case TriggerMoment::Exit: s.onTriggerExit(other); break;
-                    case TriggerMoment::Enter: s.onTriggerEnter(other); break;
-                    case TriggerMoment::Stay: s.onTriggerStay(other); break;
+                    case TriggerMoment::Exit:
+                        s.onTriggerExit(other);
+                        break;
+                    case TriggerMoment::Enter:
+                        s.onTriggerEnter(other);
+                        break;
+                    case TriggerMoment::Stay:
+                        s.onTriggerStay(other);
+                        break;
                 }
             });
         };
@@ -573,7 +599,7 @@ PhysicsHit hitOn(b2Fixture* fixture, Vec2 point, Vec2 normal, float distance) {
 }
 
 class RayQuery : public b2RayCastCallback {
-public:
+  public:
     RayQuery(LayerMask mask, float length, bool all) : mask_(mask), length_(length), all_(all) {}
 
     float ReportFixture(b2Fixture* fixture, const b2Vec2& point, const b2Vec2& normal,
@@ -591,7 +617,7 @@ public:
     std::optional<PhysicsHit> closest;
     std::vector<PhysicsHit> hits;
 
-private:
+  private:
     LayerMask mask_;
     float length_;
     bool all_;
@@ -611,7 +637,7 @@ b2AABB circleBounds(Vec2 center, float radius) {
 
 /// Collects the queryable fixtures whose broadphase boxes touch an area.
 class AreaQuery : public b2QueryCallback {
-public:
+  public:
     explicit AreaQuery(LayerMask mask) : mask_(mask) {}
     bool ReportFixture(b2Fixture* fixture) override {
         if (queryable(fixture, mask_)) fixtures.push_back(fixture);
@@ -619,7 +645,7 @@ public:
     }
     std::vector<b2Fixture*> fixtures;
 
-private:
+  private:
     LayerMask mask_;
 };
 
@@ -631,9 +657,10 @@ bool overlapsCircle(const b2Fixture& fixture, const b2CircleShape& circle, Vec2 
 
 /// Where a circle swept from `origin` first touches the fixture; distance 0 when it starts in
 /// contact.
-std::optional<PhysicsHit> sweepCircle(b2Fixture* fixture, const b2CircleShape& circle,
-                                      Vec2 origin, const Ray& ray) {
-    if (overlapsCircle(*fixture, circle, origin)) return hitOn(fixture, origin, -ray.direction, 0.0f);
+std::optional<PhysicsHit> sweepCircle(b2Fixture* fixture, const b2CircleShape& circle, Vec2 origin,
+                                      const Ray& ray) {
+    if (overlapsCircle(*fixture, circle, origin))
+        return hitOn(fixture, origin, -ray.direction, 0.0f);
     if (ray.distance <= 0.0f) return std::nullopt;
     b2ShapeCastInput input;
     input.proxyA.Set(fixture->GetShape(), 0);

@@ -62,7 +62,7 @@ struct Collision {
 };
 
 class Physics : public FrameModule {
-public:
+  public:
     /// Gravity and the layer collision matrix come from the settings. Add the module to the
     /// World before creating objects with bodies or colliders: parts attached earlier stay out
     /// of the simulation.
@@ -103,7 +103,7 @@ public:
     /// Box2D's float arithmetic to stay exact at level scale.
     static constexpr float kMaxQueryDistance = 10000.0f;
 
-private:
+  private:
     friend class Rigidbody;
     friend class Collider;
     struct Impl;

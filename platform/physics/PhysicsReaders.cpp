@@ -26,7 +26,7 @@ constexpr double kLargestFriction = 100.0;
 
 /// Faults carry the key path inside the part, since the reader only knows the part's place.
 class Faults {
-public:
+  public:
     Faults(FieldReader& reader, std::string where) : reader_(reader), where_(std::move(where)) {}
     void operator()(std::string_view key, const std::string& what) {
         reader_.fault(where_ + (key.empty() ? "" : "." + std::string(key)) + ": " + what);
@@ -34,7 +34,7 @@ public:
     }
     [[nodiscard]] bool ok() const { return ok_; }
 
-private:
+  private:
     FieldReader& reader_;
     std::string where_;
     bool ok_ = true;
@@ -54,8 +54,8 @@ float readNumber(const json& value, std::string_view key, double low, bool lowOp
                  float fallback, Faults& fault) {
     const auto expected = [&] {
         return std::string("expected a number ") + (lowOpen ? "> " : ">= ") +
-               std::to_string(static_cast<long long>(low)) + " and <= " +
-               std::to_string(static_cast<long long>(high));
+               std::to_string(static_cast<long long>(low)) +
+               " and <= " + std::to_string(static_cast<long long>(high));
     };
     if (!value.is_number() || !std::isfinite(value.get<double>())) {
         fault(key, "not a finite number (" + expected() + ")");
@@ -90,7 +90,8 @@ Vec2 readVec2(const json& value, std::string_view key, double low, bool lowOpen,
 void readBody(SceneObject& object, const json& value, FieldReader& reader) {
     Faults fault(reader, "body");
     if (!value.is_object()) {
-        fault("", "not an object (expected {\"type\": \"dynamic\" | \"kinematic\" | \"static\", ...})");
+        fault("",
+              "not an object (expected {\"type\": \"dynamic\" | \"kinematic\" | \"static\", ...})");
         return;
     }
     if (object.getPart<Rigidbody>() != nullptr) {
@@ -101,10 +102,14 @@ void readBody(SceneObject& object, const json& value, FieldReader& reader) {
     BodyType type = BodyType::Dynamic;
     if (const auto t = value.find("type"); t != value.end()) {
         const std::string name = t->is_string() ? t->get<std::string>() : "";
-        if (name == "dynamic") type = BodyType::Dynamic;
-        else if (name == "kinematic") type = BodyType::Kinematic;
-        else if (name == "static") type = BodyType::Static;
-        else fault("type", "unknown body type (expected \"dynamic\", \"kinematic\" or \"static\")");
+        if (name == "dynamic")
+            type = BodyType::Dynamic;
+        else if (name == "kinematic")
+            type = BodyType::Kinematic;
+        else if (name == "static")
+            type = BodyType::Static;
+        else
+            fault("type", "unknown body type (expected \"dynamic\", \"kinematic\" or \"static\")");
     }
     float gravityScale = 1.0f;
     float mass = 1.0f;
@@ -125,9 +130,11 @@ void readBody(SceneObject& object, const json& value, FieldReader& reader) {
 
 Collider* buildShape(SceneObject& object, const json& value, Faults& fault) {
     const auto shape = value.find("shape");
-    const std::string name = shape != value.end() && shape->is_string() ? shape->get<std::string>() : "";
+    const std::string name =
+        shape != value.end() && shape->is_string() ? shape->get<std::string>() : "";
     if (name == "box") {
-        refuseUnknownKeys(value, {"shape", "size", "offset", "trigger", "enabled", "friction"}, fault);
+        refuseUnknownKeys(value, {"shape", "size", "offset", "trigger", "enabled", "friction"},
+                          fault);
         if (!value.contains("size")) {
             fault("size", "missing (expected [width, height] > 0)");
             return nullptr;
@@ -136,12 +143,14 @@ Collider* buildShape(SceneObject& object, const json& value, Faults& fault) {
         return fault.ok() ? object.addPart<BoxCollider>(size) : nullptr;
     }
     if (name == "circle") {
-        refuseUnknownKeys(value, {"shape", "radius", "offset", "trigger", "enabled", "friction"}, fault);
+        refuseUnknownKeys(value, {"shape", "radius", "offset", "trigger", "enabled", "friction"},
+                          fault);
         if (!value.contains("radius")) {
             fault("radius", "missing (expected a number > 0)");
             return nullptr;
         }
-        const float r = readNumber(value["radius"], "radius", 0.0, true, kLargestExtent, 0.5f, fault);
+        const float r =
+            readNumber(value["radius"], "radius", 0.0, true, kLargestExtent, 0.5f, fault);
         return fault.ok() ? object.addPart<CircleCollider>(r) : nullptr;
     }
     fault("shape", "unknown collider shape (expected \"box\" or \"circle\")");
@@ -157,11 +166,13 @@ void readCollider(SceneObject& object, const json& value, Faults& fault) {
     bool trigger = false;
     bool enabled = true;
     float friction = 0.4f;
-    if (value.contains("offset")) offset = readVec2(value["offset"], "offset", -kLargestExtent, false, {}, fault);
+    if (value.contains("offset"))
+        offset = readVec2(value["offset"], "offset", -kLargestExtent, false, {}, fault);
     if (value.contains("trigger")) trigger = readBool(value["trigger"], "trigger", false, fault);
     if (value.contains("enabled")) enabled = readBool(value["enabled"], "enabled", true, fault);
     if (value.contains("friction"))
-        friction = readNumber(value["friction"], "friction", 0.0, false, kLargestFriction, friction, fault);
+        friction = readNumber(value["friction"], "friction", 0.0, false, kLargestFriction, friction,
+                              fault);
     if (!fault.ok()) return;
     Collider* collider = buildShape(object, value, fault);
     if (collider == nullptr) return;

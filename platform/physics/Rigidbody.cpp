@@ -14,9 +14,13 @@ namespace {
 constexpr float kDegToRad = std::numbers::pi_v<float> / 180.0f;
 constexpr float kRadToDeg = 180.0f / std::numbers::pi_v<float>;
 
-b2Vec2 toB2(Vec2 v) { return {v.x, v.y}; }
+b2Vec2 toB2(Vec2 v) {
+    return {v.x, v.y};
+}
 
-bool finiteVec(Vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
+bool finiteVec(Vec2 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y);
+}
 }  // namespace
 
 Rigidbody::~Rigidbody() {
@@ -50,7 +54,7 @@ void Rigidbody::setBodyType(BodyType type) {
         angularVelocity_ = 0.0f;
     }
     if (b2Body* body = currentBody()) {
-        body->SetType(type == BodyType::Dynamic   ? b2_dynamicBody
+        body->SetType(type == BodyType::Dynamic     ? b2_dynamicBody
                       : type == BodyType::Kinematic ? b2_kinematicBody
                                                     : b2_staticBody);
         // SetType recomputes mass from the shapes; the authored mass wins again.
@@ -59,13 +63,15 @@ void Rigidbody::setBodyType(BodyType type) {
 }
 
 Vec2 Rigidbody::velocity() const {
-    if (const b2Body* body = currentBody()) return {body->GetLinearVelocity().x, body->GetLinearVelocity().y};
+    if (const b2Body* body = currentBody())
+        return {body->GetLinearVelocity().x, body->GetLinearVelocity().y};
     return velocity_;
 }
 
 void Rigidbody::setVelocity(Vec2 velocity) {
     if (!finiteVec(velocity)) {
-        devLog("Rigidbody.setVelocity: not a finite velocity on '" + object().name() + "'; ignored");
+        devLog("Rigidbody.setVelocity: not a finite velocity on '" + object().name() +
+               "'; ignored");
         return;
     }
     velocity_ = velocity;

@@ -16,7 +16,7 @@ class b2Body;  // private: gameplay never reaches it
 enum class BodyType { Dynamic, Kinematic, Static };
 
 class Rigidbody : public Part {
-public:
+  public:
     Rigidbody() = default;
     explicit Rigidbody(BodyType type) : type_(type) {}
     ~Rigidbody() override;
@@ -53,7 +53,7 @@ public:
     void onActiveInSceneChanged(bool active) override;
     void onDestroying() override;
 
-private:
+  private:
     friend class Physics;
     friend class Collider;
     /// The Box2D body, brought up to date first; null when out of the simulation.

@@ -105,11 +105,13 @@ TEST(PhysicsBodies, AChildColliderMovesWithItsParentBody) {
     EXPECT_NEAR(child.position().x, 3.0f, 1e-3f);
     EXPECT_EQ(collider.attachedBodyObject(), &parent);
     EXPECT_EQ(collider.attachedRigidbody(), &rb);
-    const std::optional<PhysicsHit> hit = scene.physics.raycast({3, -5}, {0, 1}, 10, LayerMask::all());
+    const std::optional<PhysicsHit> hit =
+        scene.physics.raycast({3, -5}, {0, 1}, 10, LayerMask::all());
     ASSERT_TRUE(hit);
     EXPECT_EQ(hit->object, &child);
     EXPECT_EQ(hit->bodyObject, &parent);
-    EXPECT_NEAR(rb.velocity().x, 2.0f, 1e-4f) << "the child's shape moved the body's centre, not its speed";
+    EXPECT_NEAR(rb.velocity().x, 2.0f, 1e-4f)
+        << "the child's shape moved the body's centre, not its speed";
 
     // Moved within its parent by a script: the shape follows.
     child.setLocalPosition({-1, 0, 0});
@@ -142,7 +144,9 @@ TEST(PhysicsBodies, ColliderShapesFollowTheObjectScaleAndMirroring) {
     SceneObject& o = scene.object("facing", {0, 0});
     auto& collider = *o.addPart<BoxCollider>(Vec2{1, 1});
     collider.setOffset({2, 0});
-    const auto hitAt = [&](float x) { return scene.physics.raycast({x, -5}, {0, 1}, 10, LayerMask::all()).has_value(); };
+    const auto hitAt = [&](float x) {
+        return scene.physics.raycast({x, -5}, {0, 1}, 10, LayerMask::all()).has_value();
+    };
     EXPECT_TRUE(hitAt(2));
     o.setLocalScale({-1, 1, 1});  // turned to face left
     scene.steps(1);
@@ -196,7 +200,8 @@ TEST(PhysicsBodies, CollidersFindTheirBodyWhenOneIsAddedOrRemovedLater) {
     scene.steps(5);
     EXPECT_EQ(below.attachedRigidbody(), nullptr);
     EXPECT_EQ(child.position().y, restingAt);
-    const std::optional<PhysicsHit> hit = scene.physics.raycast({0, 5}, {0, -1}, 10, LayerMask::all());
+    const std::optional<PhysicsHit> hit =
+        scene.physics.raycast({0, 5}, {0, -1}, 10, LayerMask::all());
     ASSERT_TRUE(hit);
     EXPECT_EQ(hit->object, &child);
     EXPECT_EQ(hit->bodyObject, &child);

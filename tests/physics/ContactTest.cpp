@@ -69,15 +69,19 @@ TEST(PhysicsTriggers, ExitWhenEitherSideIsSwitchedOffOrDestroyed) {
         Calls expected{"exit:mover"};
     };
     const Case cases[] = {
-        {"mover's collider disabled", [](AreaScene& s) { s.mover->getPart<Collider>()->setEnabled(false); },
+        {"mover's collider disabled",
+         [](AreaScene& s) { s.mover->getPart<Collider>()->setEnabled(false); },
          [](AreaScene& s) { s.mover->getPart<Collider>()->setEnabled(true); }},
         {"area disabled", [](AreaScene& s) { s.area->getPart<Collider>()->setEnabled(false); },
          [](AreaScene& s) { s.area->getPart<Collider>()->setEnabled(true); }},
         {"mover deactivated", [](AreaScene& s) { s.mover->setActive(false); },
          [](AreaScene& s) { s.mover->setActive(true); }},
-        {"mover's collider removed", [](AreaScene& s) { s.mover->removePart(*s.mover->getPart<Collider>()); }, nullptr},
+        {"mover's collider removed",
+         [](AreaScene& s) { s.mover->removePart(*s.mover->getPart<Collider>()); }, nullptr},
         // Destruction waits for the frame's end: the frame's own step still sees the mover.
-        {"mover destroyed", [](AreaScene& s) { s.world.destroy(*s.mover); }, nullptr,
+        {"mover destroyed",
+         [](AreaScene& s) { s.world.destroy(*s.mover); },
+         nullptr,
          {"stay:mover", "exit:mover"}},
     };
     for (const Case& c : cases) {
@@ -137,7 +141,9 @@ TEST(PhysicsTriggers, SameBodyAndNonCollidingLayersAreSkipped) {
 
 TEST(PhysicsTriggers, ACallbackMayDestroyWhatItMet) {
     AreaScene scene(nullptr, &kDynamic);
-    scene.areaProbe->enterAction = [&](Probe& p, Collider& other) { p.world().destroy(other.object()); };
+    scene.areaProbe->enterAction = [&](Probe& p, Collider& other) {
+        p.world().destroy(other.object());
+    };
     scene.moveTo({0, 0});
     scene.steps(1);
     EXPECT_EQ(scene.areaProbe->take(), (Calls{"enter:mover", "exit:mover"}));

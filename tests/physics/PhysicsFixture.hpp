@@ -15,7 +15,7 @@
 /// Journals "enter:<other object>", "stay:...", "exit:...", "hit:..." and keeps the last
 /// Collision; `physicsAction` runs in each per-physics-step call.
 class Probe : public Script {
-public:
+  public:
     static constexpr std::string_view kindName = "PhysicsProbe";
 
     std::vector<std::string> calls;
@@ -30,8 +30,12 @@ public:
         calls.push_back("enter:" + other.object().name());
         if (enterAction) enterAction(*this, other);
     }
-    void onTriggerStay(Collider& other) override { calls.push_back("stay:" + other.object().name()); }
-    void onTriggerExit(Collider& other) override { calls.push_back("exit:" + other.object().name()); }
+    void onTriggerStay(Collider& other) override {
+        calls.push_back("stay:" + other.object().name());
+    }
+    void onTriggerExit(Collider& other) override {
+        calls.push_back("exit:" + other.object().name());
+    }
     void onCollision(const Collision& c) override {
         calls.push_back("hit:" + c.object->name());
         lastCollision = c;
@@ -41,7 +45,7 @@ public:
 };
 
 class PhysicsWorld {
-public:
+  public:
     explicit PhysicsWorld(const ProjectSettings& settings = {})
         : world(settings.worldOptions()),
           physics(world.addModule(std::make_unique<Physics>(settings))) {}

@@ -27,7 +27,7 @@ std::vector<std::string> nameOf(const std::optional<PhysicsHit>& hit) {
 /// Along +x from the origin: a box on another layer, a disabled one, then two on the target
 /// layer (the far one a trigger).
 class Lineup : public PhysicsWorld {
-public:
+  public:
     Lineup() {
         box("otherLayer", {2, 0}, {1, 1}, nullptr, kOther);
         box("disabled", {4, 0}, {1, 1}, nullptr, kTarget).getPart<Collider>()->setEnabled(false);
@@ -46,23 +46,40 @@ TEST(PhysicsQueries, EachFindsTheClosestColliderOnTheMaskOnly) {
     const Vec2 o{0, 0};
     const Vec2 right{1, 0};
     const Case cases[] = {
-        {"raycast", [&](Physics& p) { return nameOf(p.raycast(o, right, 20, kTargetMask)); }, {"near"}},
+        {"raycast",
+         [&](Physics& p) { return nameOf(p.raycast(o, right, 20, kTargetMask)); },
+         {"near"}},
         {"raycast, every layer",
-         [&](Physics& p) { return nameOf(p.raycast(o, right, 20, LayerMask::all())); }, {"otherLayer"}},
-        {"raycast, too short", [&](Physics& p) { return nameOf(p.raycast(o, right, 5, kTargetMask)); }, {}},
+         [&](Physics& p) { return nameOf(p.raycast(o, right, 20, LayerMask::all())); },
+         {"otherLayer"}},
+        {"raycast, too short",
+         [&](Physics& p) { return nameOf(p.raycast(o, right, 5, kTargetMask)); },
+         {}},
         {"raycastAll nearest first",
-         [&](Physics& p) { return namesOf(p.raycastAll(o, right, 20, kTargetMask)); }, {"near", "farTrigger"}},
-        {"circleCast", [&](Physics& p) { return nameOf(p.circleCast(o, 0.3f, right, 20, kTargetMask)); }, {"near"}},
+         [&](Physics& p) { return namesOf(p.raycastAll(o, right, 20, kTargetMask)); },
+         {"near", "farTrigger"}},
+        {"circleCast",
+         [&](Physics& p) { return nameOf(p.circleCast(o, 0.3f, right, 20, kTargetMask)); },
+         {"near"}},
         {"circleCast, every layer",
-         [&](Physics& p) { return nameOf(p.circleCast(o, 0.3f, right, 20, LayerMask::all())); }, {"otherLayer"}},
+         [&](Physics& p) { return nameOf(p.circleCast(o, 0.3f, right, 20, LayerMask::all())); },
+         {"otherLayer"}},
         {"overlapCircleAll",
-         [&](Physics& p) { return namesOf(p.overlapCircleAll({6, 0}, 4.2f, kTargetMask)); }, {"farTrigger", "near"}},
-        {"overlapCircle", [&](Physics& p) {
+         [&](Physics& p) {
+             return namesOf(p.overlapCircleAll({6, 0}, 4.2f, kTargetMask));
+         },
+         {"farTrigger", "near"}},
+        {"overlapCircle",
+         [&](Physics& p) {
              Collider* c = p.overlapCircle({4, 0}, 2.2f, kTargetMask);
              return c ? std::vector<std::string>{c->object().name()} : std::vector<std::string>{};
-         }, {"near"}},
+         },
+         {"near"}},
         {"overlapCircle, nothing on the mask there",
-         [&](Physics& p) { return namesOf(p.overlapCircleAll({2, 0}, 1.0f, kTargetMask)); }, {}},
+         [&](Physics& p) {
+             return namesOf(p.overlapCircleAll({2, 0}, 1.0f, kTargetMask));
+         },
+         {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -80,7 +97,8 @@ TEST(PhysicsQueries, HitsReportPointNormalDistanceAndBody) {
     SceneObject& part = scene.object("part", {6, 0}, 0, &body);
     part.addPart<BoxCollider>(Vec2{1, 2});
 
-    const std::optional<PhysicsHit> ray = scene.physics.raycast({0, 0}, {2, 0}, 20, LayerMask::all());
+    const std::optional<PhysicsHit> ray =
+        scene.physics.raycast({0, 0}, {2, 0}, 20, LayerMask::all());
     ASSERT_TRUE(ray);
     EXPECT_EQ(ray->object, &part);
     EXPECT_EQ(ray->bodyObject, &body);
@@ -89,7 +107,8 @@ TEST(PhysicsQueries, HitsReportPointNormalDistanceAndBody) {
     EXPECT_NEAR(ray->point.x, 5.5f, 1e-4f);
     EXPECT_NEAR(ray->normal.x, -1.0f, 1e-4f);
 
-    const std::optional<PhysicsHit> swept = scene.physics.circleCast({0, 0}, 0.5f, {1, 0}, 20, LayerMask::all());
+    const std::optional<PhysicsHit> swept =
+        scene.physics.circleCast({0, 0}, 0.5f, {1, 0}, 20, LayerMask::all());
     ASSERT_TRUE(swept);
     EXPECT_NEAR(swept->distance, 5.0f, 0.02f);  // Box2D stops a skin's width (0.01 m) early
     EXPECT_NEAR(swept->normal.x, -1.0f, 1e-3f);
@@ -100,7 +119,8 @@ TEST(PhysicsQueries, CircleCastMeetsATargetBesideTheLineThatARayMisses) {
     PhysicsWorld scene;
     scene.box("beside", {5, 0.8f}, {1, 1}, nullptr);  // its bottom edge is 0.3 above the line
     EXPECT_FALSE(scene.physics.raycast({0, 0}, {1, 0}, 20, LayerMask::all()));
-    const std::optional<PhysicsHit> hit = scene.physics.circleCast({0, 0}, 0.5f, {1, 0}, 20, LayerMask::all());
+    const std::optional<PhysicsHit> hit =
+        scene.physics.circleCast({0, 0}, 0.5f, {1, 0}, 20, LayerMask::all());
     ASSERT_TRUE(hit);
     EXPECT_EQ(hit->object->name(), "beside");
     // The circle first touches the box's lower left corner (4.5, 0.3): centre 0.4 before it.
@@ -114,7 +134,8 @@ TEST(PhysicsQueries, CircleCastStartingInsideHitsAtDistanceZero) {
     PhysicsWorld scene;
     scene.box("around", {0, 0}, {2, 2}, nullptr);
     scene.box("ahead", {6, 0}, {1, 1}, nullptr);
-    const std::optional<PhysicsHit> hit = scene.physics.circleCast({0.5f, 0}, 0.25f, {1, 0}, 20, LayerMask::all());
+    const std::optional<PhysicsHit> hit =
+        scene.physics.circleCast({0.5f, 0}, 0.25f, {1, 0}, 20, LayerMask::all());
     ASSERT_TRUE(hit);
     EXPECT_EQ(hit->object->name(), "around");
     EXPECT_EQ(hit->distance, 0.0f);
@@ -131,9 +152,11 @@ TEST(PhysicsQueries, OverlapAllReturnsEachColliderOnce) {
     scene.circle("static", {-1, 0}, 0.5f);
     scene.steps(1);
 
-    std::vector<Collider*> found = scene.physics.overlapCircleAll(body.position().xy(), 3.0f, LayerMask::all());
+    std::vector<Collider*> found =
+        scene.physics.overlapCircleAll(body.position().xy(), 3.0f, LayerMask::all());
     std::vector<Collider*> expected{body.getPart<BoxCollider>(), body.getPart<CircleCollider>(),
-                                    child.getPart<Collider>(), scene.world.find("static")->getPart<Collider>()};
+                                    child.getPart<Collider>(),
+                                    scene.world.find("static")->getPart<Collider>()};
     std::sort(found.begin(), found.end());
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(found, expected);
@@ -143,7 +166,9 @@ TEST(PhysicsQueries, DisabledAndInactiveCollidersDropOutAtOnce) {
     PhysicsWorld scene;
     SceneObject& target = scene.box("target", {3, 0}, {1, 1}, nullptr);
     Collider& collider = *target.getPart<Collider>();
-    const auto found = [&] { return scene.physics.raycast({0, 0}, {1, 0}, 10, LayerMask::all()).has_value(); };
+    const auto found = [&] {
+        return scene.physics.raycast({0, 0}, {1, 0}, 10, LayerMask::all()).has_value();
+    };
     ASSERT_TRUE(found());
 
     collider.setEnabled(false);
@@ -181,10 +206,14 @@ TEST(PhysicsQueries, BadArgumentsGiveNoHit) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         if (c.radius > 0.0f && std::isfinite(c.radius)) {
-            EXPECT_FALSE(scene.physics.raycast(c.origin, c.direction, c.distance, LayerMask::all()));
-            EXPECT_TRUE(scene.physics.raycastAll(c.origin, c.direction, c.distance, LayerMask::all()).empty());
+            EXPECT_FALSE(
+                scene.physics.raycast(c.origin, c.direction, c.distance, LayerMask::all()));
+            EXPECT_TRUE(
+                scene.physics.raycastAll(c.origin, c.direction, c.distance, LayerMask::all())
+                    .empty());
         }
-        EXPECT_FALSE(scene.physics.circleCast(c.origin, c.radius, c.direction, c.distance, LayerMask::all()));
+        EXPECT_FALSE(scene.physics.circleCast(c.origin, c.radius, c.direction, c.distance,
+                                              LayerMask::all()));
     }
     EXPECT_EQ(scene.physics.overlapCircle({3, 0}, nan, LayerMask::all()), nullptr);
     EXPECT_EQ(scene.physics.overlapCircle({3, 0}, -1, LayerMask::all()), nullptr);

@@ -12,7 +12,7 @@ using nlohmann::json;
 
 /// Collects faults; physics parts refer to nothing else, so every reference is a fault.
 class FaultList : public FieldReader {
-public:
+  public:
     std::vector<std::string> faults;
     void fault(const std::string& message) override { faults.push_back(message); }
     SceneObject* object(const json&) override { return refuse(); }
@@ -21,7 +21,7 @@ public:
     TemplateRef templ(const json&) override { return refuse(); }
     void eventList(const json&, EventList&) override { refuse(); }
 
-private:
+  private:
     std::nullptr_t refuse() {
         faults.push_back("unexpected reference");
         return nullptr;
@@ -40,10 +40,14 @@ TEST(PhysicsReaders, BuildBodiesAndCollidersFromLevelData) {
     PhysicsWorld scene;
     SceneObject& o = scene.object("crate", {0, 0});
     FaultList faults;
-    read("body", o, json::parse(R"({"type": "kinematic", "gravityScale": 0.5, "fixedRotation": true, "mass": 3})"), faults);
+    read("body", o,
+         json::parse(
+             R"({"type": "kinematic", "gravityScale": 0.5, "fixedRotation": true, "mass": 3})"),
+         faults);
     read("colliders", o, json::parse(R"([
         {"shape": "box", "size": [2, 1], "offset": [0, 0.5], "friction": 0},
-        {"shape": "circle", "radius": 0.25, "trigger": true, "enabled": false}])"), faults);
+        {"shape": "circle", "radius": 0.25, "trigger": true, "enabled": false}])"),
+         faults);
     EXPECT_EQ(faults.faults, std::vector<std::string>{});
 
     const Rigidbody* rb = o.getPart<Rigidbody>();
@@ -86,13 +90,18 @@ TEST(PhysicsReaders, RefuseFaultyDataBeforeItReachesThePhysics) {
         {"colliders", R"([{"shape": "box"}])", "colliders[0].size: missing"},
         {"colliders", R"([{"shape": "box", "size": [0, 1]}])", "colliders[0].size"},
         {"colliders", R"([{"shape": "box", "size": [-1, 1]}])", "out of range"},
-        {"colliders", R"([{"shape": "box", "size": [1, 20000]}])", "out of range (expected a number > 0 and <= 10000)"},
+        {"colliders", R"([{"shape": "box", "size": [1, 20000]}])",
+         "out of range (expected a number > 0 and <= 10000)"},
         {"colliders", R"([{"shape": "box", "size": [1]}])", "not a pair of numbers"},
         {"colliders", R"([{"shape": "circle", "radius": 1e39}])", "colliders[0].radius"},
-        {"colliders", R"([{"shape": "circle", "radius": 1, "size": [1, 1]}])", "colliders[0].size: unknown key"},
-        {"colliders", R"([{"shape": "circle", "radius": 1, "offset": [1e9, 0]}])", "colliders[0].offset"},
-        {"colliders", R"([{"shape": "circle", "radius": 1, "trigger": "yes"}])", "colliders[0].trigger: not a bool"},
-        {"colliders", R"([{"shape": "circle", "radius": 1, "friction": -1}])", "colliders[0].friction"},
+        {"colliders", R"([{"shape": "circle", "radius": 1, "size": [1, 1]}])",
+         "colliders[0].size: unknown key"},
+        {"colliders", R"([{"shape": "circle", "radius": 1, "offset": [1e9, 0]}])",
+         "colliders[0].offset"},
+        {"colliders", R"([{"shape": "circle", "radius": 1, "trigger": "yes"}])",
+         "colliders[0].trigger: not a bool"},
+        {"colliders", R"([{"shape": "circle", "radius": 1, "friction": -1}])",
+         "colliders[0].friction"},
         {"colliders", R"([7])", "colliders[0]: not an object"},
     };
     for (const Case& c : cases) {
@@ -103,7 +112,8 @@ TEST(PhysicsReaders, RefuseFaultyDataBeforeItReachesThePhysics) {
         read(c.key, o, json::parse(c.value), faults);
         ASSERT_FALSE(faults.faults.empty());
         EXPECT_NE(faults.faults.front().find(c.fault), std::string::npos) << faults.faults.front();
-        EXPECT_NE(faults.faults.front().find("expected"), std::string::npos) << faults.faults.front();
+        EXPECT_NE(faults.faults.front().find("expected"), std::string::npos)
+            << faults.faults.front();
         EXPECT_EQ(o.getPart<Rigidbody>(), nullptr);
         EXPECT_EQ(o.getPart<Collider>(), nullptr);
     }
