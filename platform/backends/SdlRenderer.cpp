@@ -1,0 +1,194 @@
+#include "platform/backends/SdlRenderer.hpp"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+#include "platform/Log.hpp"
+
+namespace {
+constexpr const char* kFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+// Text sizes outside this range (pixels) are clamped: smaller is unreadable, larger wastes memory.
+constexpr int kMinTextPixels = 4;
+constexpr int kMaxTextPixels = 400;
+// Rendered text lines kept; past this the cache starts over (changing texts such as a timer
+// would otherwise grow it without end).
+constexpr std::size_t kMaxTextLines = 512;
+
+Uint8 channel(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+
+SDL_Color sdlColor(Rgba c) { return {channel(c.r), channel(c.g), channel(c.b), channel(c.a)}; }
+
+// SDL2_ttf counts TTF_Init calls; every renderer holds one and gives it back with TTF_Quit.
+void acquireTtf() {
+    if (TTF_Init() != 0) devLog(std::string("text: cannot start SDL2_ttf: ") + TTF_GetError());
+}
+}  // namespace
+
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, bool owns) : renderer_(renderer), ownsRenderer_(owns) {
+    if (renderer_ == nullptr) throw std::runtime_error(std::string("cannot create a renderer: ") + SDL_GetError());
+    SDL_RendererInfo info{};
+    snapToPixels_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    acquireTtf();
+}
+
+SdlRenderer::~SdlRenderer() {
+    dropTextLines();
+    for (auto& [size, f] : fonts_) TTF_CloseFont(f);
+    for (SDL_Texture* t : textures_)
+        if (t != nullptr) SDL_DestroyTexture(t);
+    if (ownsRenderer_) SDL_DestroyRenderer(renderer_);
+    TTF_Quit();
+}
+
+Vec2 SdlRenderer::outputSize() const {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    return {static_cast<float>(w), static_cast<float>(h)};
+}
+
+void SdlRenderer::beginFrame(Rgba background) {
+    SDL_RenderSetViewport(renderer_, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    const ScreenRect box = letterbox();
+    const SDL_Color bg = sdlColor(background);
+    SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
+    const SDL_FRect rect{box.x, box.y, box.w, box.h};
+    SDL_RenderFillRectF(renderer_, &rect);
+    // Nothing of the world spills into the bars.
+    const SDL_Rect clip{static_cast<int>(box.x), static_cast<int>(box.y), static_cast<int>(std::ceil(box.w)),
+                        static_cast<int>(std::ceil(box.h))};
+    SDL_RenderSetClipRect(renderer_, &clip);
+}
+
+void SdlRenderer::endFrame() {
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    present();
+}
+
+TextureId SdlRenderer::texture(const std::filesystem::path& file) {
+    const std::string key = file.string();
+    if (const auto it = texturesByPath_.find(key); it != texturesByPath_.end()) return it->second;
+    TextureId id = 0;
+    if (SDL_Surface* surface = IMG_Load(key.c_str())) {
+        if (SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, surface)) {
+            SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+            textures_.push_back(t);
+            id = static_cast<TextureId>(textures_.size());
+        }
+        SDL_FreeSurface(surface);
+    }
+    if (id == 0) devLog("picture " + key + " cannot be loaded: " + IMG_GetError());
+    texturesByPath_[key] = id;
+    return id;
+}
+
+Vec2 SdlRenderer::textureSize(TextureId texture) const {
+    if (texture <= 0 || texture > static_cast<TextureId>(textures_.size())) return {0, 0};
+    int w = 0, h = 0;
+    SDL_QueryTexture(textures_[static_cast<std::size_t>(texture - 1)], nullptr, nullptr, &w, &h);
+    return {static_cast<float>(w), static_cast<float>(h)};
+}
+
+void SdlRenderer::drawTriangles(std::span<const Vertex> vertices, std::span<const int> indices, TextureId texture,
+                                Blend blend) {
+    if (vertices.empty() || indices.empty()) return;
+    std::vector<SDL_Vertex> v;
+    v.reserve(vertices.size());
+    for (const Vertex& x : vertices) {
+        // SDL's software renderer draws triangle pairs that form an axis-aligned rectangle as a
+        // rectangle with truncated corners, which leaves one-pixel gaps between neighbours (a
+        // trail moving sideways). Whole-pixel corners close them; hardware keeps sub-pixels.
+        const Vec2 p = snapToPixels_ ? Vec2{std::round(x.position.x), std::round(x.position.y)} : x.position;
+        v.push_back(SDL_Vertex{{p.x, p.y}, sdlColor(x.color), {x.uv.x, x.uv.y}});
+    }
+    SDL_Texture* t = texture > 0 && texture <= static_cast<TextureId>(textures_.size())
+                         ? textures_[static_cast<std::size_t>(texture - 1)] : nullptr;
+    const SDL_BlendMode mode = blend == Blend::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+    if (t != nullptr) SDL_SetTextureBlendMode(t, mode);
+    SDL_SetRenderDrawBlendMode(renderer_, mode);
+    SDL_RenderGeometry(renderer_, t, v.data(), static_cast<int>(v.size()), indices.data(),
+                       static_cast<int>(indices.size()));
+}
+
+TTF_Font* SdlRenderer::font(int pixelHeight) {
+    if (const auto it = fonts_.find(pixelHeight); it != fonts_.end()) return it->second;
+    TTF_Font* f = TTF_OpenFont(kFontFile, pixelHeight);
+    if (f == nullptr && !fontMissingLogged_) {
+        fontMissingLogged_ = true;
+        devLog(std::string("text: cannot open ") + kFontFile + " (install fonts-dejavu-core): " + TTF_GetError());
+    }
+    if (f != nullptr) fonts_[pixelHeight] = f;
+    return f;
+}
+
+const SdlRenderer::TextLine* SdlRenderer::line(std::string_view text, int pixelHeight) {
+    auto key = std::pair{std::string(text), pixelHeight};
+    if (const auto it = lines_.find(key); it != lines_.end()) return &it->second;
+    TTF_Font* f = font(pixelHeight);
+    if (f == nullptr) return nullptr;
+    SDL_Surface* surface = TTF_RenderUTF8_Blended(f, key.first.c_str(), SDL_Color{255, 255, 255, 255});
+    if (surface == nullptr) return nullptr;
+    TextLine made{SDL_CreateTextureFromSurface(renderer_, surface), surface->w, surface->h};
+    SDL_FreeSurface(surface);
+    if (made.texture == nullptr) return nullptr;
+    if (lines_.size() >= kMaxTextLines) dropTextLines();
+    return &lines_.emplace(std::move(key), made).first->second;
+}
+
+void SdlRenderer::dropTextLines() {
+    for (auto& [key, l] : lines_) SDL_DestroyTexture(l.texture);
+    lines_.clear();
+}
+
+void SdlRenderer::drawText(std::string_view text, float pixelHeight, Rgba color, Vec2 centre) {
+    if (text.empty() || !std::isfinite(pixelHeight)) return;
+    const int px = std::clamp(static_cast<int>(std::lround(pixelHeight)), kMinTextPixels, kMaxTextPixels);
+    const TextLine* l = line(text, px);
+    if (l == nullptr) return;
+    const SDL_Color c = sdlColor(color);
+    SDL_SetTextureColorMod(l->texture, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(l->texture, c.a);
+    SDL_SetTextureBlendMode(l->texture, SDL_BLENDMODE_BLEND);
+    const SDL_FRect dst{centre.x - static_cast<float>(l->w) / 2, centre.y - static_cast<float>(l->h) / 2,
+                        static_cast<float>(l->w), static_cast<float>(l->h)};
+    SDL_RenderCopyF(renderer_, l->texture, nullptr, &dst);
+}
+
+// ---- offscreen ------------------------------------------------------------------------------
+
+namespace {
+SDL_Surface* makeSurface(int width, int height) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, width), std::max(1, height), 32,
+                                                    SDL_PIXELFORMAT_RGBA32);
+    if (s == nullptr) throw std::runtime_error(std::string("cannot create a picture: ") + SDL_GetError());
+    return s;
+}
+}  // namespace
+
+OffscreenRenderer::OffscreenRenderer(int width, int height)
+    : SurfaceHolder(makeSurface(width, height)), SdlRenderer(SDL_CreateSoftwareRenderer(surface), true) {}
+
+OffscreenRenderer::~OffscreenRenderer() = default;
+
+SurfaceHolder::~SurfaceHolder() { SDL_FreeSurface(surface); }
+
+bool OffscreenRenderer::savePng(const std::filesystem::path& file) const {
+    if (IMG_SavePNG(surface, file.string().c_str()) == 0) return true;
+    devLog("screenshot " + file.string() + " cannot be written: " + IMG_GetError());
+    return false;
+}
+
+std::tuple<int, int, int, int> OffscreenRenderer::pixel(int x, int y) const {
+    if (x < 0 || y < 0 || x >= surface->w || y >= surface->h) return {0, 0, 0, 0};
+    const auto* row = static_cast<const Uint8*>(surface->pixels) + static_cast<std::ptrdiff_t>(y) * surface->pitch;
+    Uint8 r = 0, g = 0, b = 0, a = 0;
+    SDL_GetRGBA(*reinterpret_cast<const Uint32*>(row + x * 4), surface->format, &r, &g, &b, &a);
+    return {r, g, b, a};
+}

@@ -1,0 +1,82 @@
+#pragma once
+// The Renderer on an SDL_Renderer: a window's, or a software renderer drawing into a surface
+// (OffscreenRenderer). Shapes and sprites go through SDL_RenderGeometry, text through SDL2_ttf
+// with the DejaVu Sans font from Debian's fonts-dejavu-core.
+
+#include <map>
+#include <memory>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "platform/render/Renderer.hpp"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+struct SDL_Surface;
+typedef struct _TTF_Font TTF_Font;
+
+class SdlRenderer : public Renderer {
+public:
+    /// Draws with `renderer`; `owns`: destroy it with this object, else it must outlive it.
+    /// Initialises SDL2_ttf.
+    SdlRenderer(SDL_Renderer* renderer, bool owns);
+    ~SdlRenderer() override;
+    SdlRenderer(const SdlRenderer&) = delete;
+    SdlRenderer& operator=(const SdlRenderer&) = delete;
+
+    [[nodiscard]] Vec2 outputSize() const override;
+    void beginFrame(Rgba background) override;
+    void endFrame() override;
+    TextureId texture(const std::filesystem::path& file) override;
+    [[nodiscard]] Vec2 textureSize(TextureId texture) const override;
+    void drawTriangles(std::span<const Vertex> vertices, std::span<const int> indices, TextureId texture,
+                       Blend blend) override;
+    void drawText(std::string_view text, float pixelHeight, Rgba color, Vec2 centre) override;
+
+    [[nodiscard]] SDL_Renderer* sdl() const { return renderer_; }
+
+protected:
+    /// A window presents; an offscreen picture keeps the frame.
+    virtual void present() {}
+
+private:
+    struct TextLine {
+        SDL_Texture* texture = nullptr;
+        int w = 0, h = 0;
+    };
+    TTF_Font* font(int pixelHeight);
+    const TextLine* line(std::string_view text, int pixelHeight);
+    void dropTextLines();
+
+    SDL_Renderer* renderer_;
+    bool ownsRenderer_;
+    bool snapToPixels_ = false;
+    std::vector<SDL_Texture*> textures_;  // TextureId n is textures_[n - 1]
+    std::map<std::string, TextureId, std::less<>> texturesByPath_;
+    std::map<int, TTF_Font*> fonts_;
+    std::map<std::pair<std::string, int>, TextLine> lines_;
+    bool fontMissingLogged_ = false;
+};
+
+// Built before, and freed after, the renderer that draws into it.
+struct SurfaceHolder {
+    explicit SurfaceHolder(SDL_Surface* s) : surface(s) {}
+    ~SurfaceHolder();
+    SurfaceHolder(const SurfaceHolder&) = delete;
+    SurfaceHolder& operator=(const SurfaceHolder&) = delete;
+    SDL_Surface* surface;
+};
+
+/// Draws into a picture in memory instead of a window: the headless runner's screenshots.
+class OffscreenRenderer : private SurfaceHolder, public SdlRenderer {
+public:
+    /// A `width` x `height` pixel picture.
+    OffscreenRenderer(int width, int height);
+    ~OffscreenRenderer() override;
+
+    /// Writes the last frame as a PNG; false (logged) when the file cannot be written.
+    bool savePng(const std::filesystem::path& file) const;
+    /// The last frame's pixel at (x, y) from the top left, as 0..255 channels.
+    [[nodiscard]] std::tuple<int, int, int, int> pixel(int x, int y) const;
+};

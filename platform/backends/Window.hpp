@@ -1,0 +1,44 @@
+#pragma once
+// The game's window: resizable, high-DPI aware, the picture letterboxed to 16:9, with a
+// fullscreen toggle. It owns the SDL renderer the render module draws with.
+
+#include <memory>
+#include <string>
+
+#include "platform/Types.hpp"
+#include "platform/camera/Camera.hpp"
+
+struct SDL_Window;
+union SDL_Event;
+class SdlRenderer;
+class Renderer;
+
+class Window {
+public:
+    /// Opens a window of `width` x `height` screen units (SDL video must be initialised).
+    /// Throws std::runtime_error when no window can be made (no display).
+    Window(const std::string& title, int width, int height);
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    [[nodiscard]] Renderer& renderer();
+    /// Switches between a window and borderless fullscreen on its display.
+    void toggleFullscreen();
+    [[nodiscard]] bool fullscreen() const { return fullscreen_; }
+    /// Handles the window's own keys (F11, Alt+Enter: fullscreen). True if it used the event.
+    bool handleEvent(const SDL_Event& event);
+
+    /// Drawable pixels per window screen unit (2 on a typical high-DPI display).
+    [[nodiscard]] float pixelsPerScreenUnit() const;
+    /// The letterboxed view in window screen units (as pointer positions are reported).
+    [[nodiscard]] ScreenRect viewport() const;
+    /// A window position (screen units, origin top left) to canvas units (1920 x 1080, origin
+    /// bottom left, y up). Points in the bars fall outside 0..1920 / 0..1080.
+    [[nodiscard]] Vec2 windowToCanvas(Vec2 windowPoint) const;
+
+private:
+    SDL_Window* window_ = nullptr;
+    std::unique_ptr<SdlRenderer> renderer_;
+    bool fullscreen_ = false;
+};

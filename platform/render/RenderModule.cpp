@@ -1,0 +1,382 @@
+#include "platform/render/RenderModule.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <numbers>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "platform/World.hpp"
+#include "platform/animation/Animator.hpp"
+#include "platform/animation/ContentAssets.hpp"
+#include "platform/camera/Camera.hpp"
+#include "platform/render/RenderParts.hpp"
+#include "platform/ui/Widgets.hpp"
+
+namespace {
+// Segments of a full ellipse or light disc: round at any size the game draws them.
+constexpr int kRoundSegments = 40;
+// Colour of the bars around the letterboxed view.
+constexpr Rgba kBarColour{0, 0, 0, 1};
+// How much a held button darkens (fraction of its colour kept).
+constexpr float kHeldShade = 0.7f;
+// A button label's height as a share of the button's.
+constexpr float kLabelShare = 0.4f;
+// The joystick's knob radius as a share of its base radius.
+constexpr float kKnobShare = 0.45f;
+
+float clamp01(float v) { return std::clamp(std::isfinite(v) ? v : 0.0f, 0.0f, 1.0f); }
+Rgba clamped(Rgba c) { return {clamp01(c.r), clamp01(c.g), clamp01(c.b), clamp01(c.a)}; }
+Rgba mix(Rgba a, Rgba b, float t) {
+    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
+}
+Rgba times(Rgba a, Rgba b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+
+// A picture reference of the interface: "sheet.json#frame" or a plain "image.png".
+struct PictureRef {
+    std::string sheet;
+    int frame = 0;
+};
+PictureRef pictureRef(const std::string& picture) {
+    const auto hash = picture.find('#');
+    if (hash == std::string::npos) return {picture, 0};
+    int frame = 0;
+    try {
+        frame = std::stoi(picture.substr(hash + 1));
+    } catch (...) {
+        frame = -1;
+    }
+    return {picture.substr(0, hash), frame};
+}
+
+// A frame of a sheet, ready to draw: texture and its corner coordinates.
+struct TexturedFrame {
+    TextureId texture = 0;
+    const SheetFrame* frame = nullptr;
+    float pixelsPerUnit = 100.0f;
+    std::array<Vec2, 4> uv{};  // top left, top right, bottom right, bottom left
+};
+
+// Everything drawn in one frame goes through here: it knows where the view sits and how the
+// camera maps the world onto it.
+class Painter {
+public:
+    Painter(Renderer& renderer, ContentAssets& assets, ScreenRect view)
+        : renderer_(renderer), assets_(assets), view_(view) {}
+
+    void setCamera(Vec2 centre, float orthographicSize) {
+        centre_ = centre;
+        pixelsPerUnit_ = orthographicSize > 0.0f ? view_.h / (2 * orthographicSize) : 0.0f;
+    }
+    [[nodiscard]] float pixelsPerUnit() const { return pixelsPerUnit_; }
+
+    [[nodiscard]] Vec2 worldToPixel(Vec2 p) const {
+        return {view_.x + view_.w / 2 + (p.x - centre_.x) * pixelsPerUnit_,
+                view_.y + view_.h / 2 - (p.y - centre_.y) * pixelsPerUnit_};
+    }
+    [[nodiscard]] float canvasScale() const { return view_.w / kCanvasWidth; }
+    [[nodiscard]] Vec2 canvasToPixel(Vec2 c) const {
+        return {view_.x + c.x * canvasScale(), view_.y + (kCanvasHeight - c.y) * canvasScale()};
+    }
+
+    std::optional<TexturedFrame> frameOf(const std::string& sheetPath, int frameIndex) {
+        if (sheetPath.empty() || ContentAssets::pathFault(sheetPath)) return std::nullopt;
+        const SpriteSheet* sheet = assets_.sheet(sheetPath);
+        if (sheet == nullptr || frameIndex < 0 || frameIndex >= static_cast<int>(sheet->frames.size()))
+            return std::nullopt;
+        TexturedFrame out;
+        out.texture = renderer_.texture(assets_.resolve(sheet->image));
+        const Vec2 size = renderer_.textureSize(out.texture);
+        if (out.texture == 0 || size.x <= 0 || size.y <= 0) return std::nullopt;
+        out.frame = &sheet->frames[static_cast<std::size_t>(frameIndex)];
+        out.pixelsPerUnit = sheet->pixelsPerUnit;
+        const float u0 = out.frame->x / size.x, u1 = (out.frame->x + out.frame->w) / size.x;
+        const float v0 = out.frame->y / size.y, v1 = (out.frame->y + out.frame->h) / size.y;
+        out.uv = {Vec2{u0, v0}, Vec2{u1, v0}, Vec2{u1, v1}, Vec2{u0, v1}};
+        return out;
+    }
+
+    /// A quad given by its four target-pixel corners (top left, top right, bottom right, bottom left).
+    void quad(const std::array<Vec2, 4>& corners, Rgba color, TextureId texture = 0,
+              const std::array<Vec2, 4>& uv = {}) {
+        std::array<Vertex, 4> v;
+        for (std::size_t i = 0; i < 4; ++i) v[i] = Vertex{corners[i], clamped(color), uv[i]};
+        static constexpr std::array<int, 6> kIndices{0, 1, 2, 0, 2, 3};
+        renderer_.drawTriangles(v, kIndices, texture, Blend::Alpha);
+    }
+
+    /// A filled fan around `centre` (target pixels), colours at the centre and the rim.
+    void fan(Vec2 centre, const std::vector<Vec2>& rim, Rgba inner, Rgba outer, Blend blend) {
+        std::vector<Vertex> v{Vertex{centre, clamped(inner)}};
+        std::vector<int> idx;
+        for (std::size_t i = 0; i < rim.size(); ++i) {
+            v.push_back(Vertex{rim[i], clamped(outer)});
+            idx.insert(idx.end(), {0, static_cast<int>(i + 1), static_cast<int>((i + 1) % rim.size() + 1)});
+        }
+        renderer_.drawTriangles(v, idx, 0, blend);
+    }
+
+    void sprite(const SpriteRenderer& s) {
+        const auto tf = frameOf(s.sheet, s.frame);
+        if (!tf) return;
+        const SheetFrame& f = *tf->frame;
+        const float w = f.w / tf->pixelsPerUnit, h = f.h / tf->pixelsPerUnit;
+        const float left = -f.pivot.x * w, bottom = -f.pivot.y * h;
+        const Affine2 m = s.object().worldMatrix();
+        const std::array<Vec2, 4> local{Vec2{left, bottom + h}, Vec2{left + w, bottom + h}, Vec2{left + w, bottom},
+                                        Vec2{left, bottom}};
+        std::array<Vec2, 4> corners;
+        for (std::size_t i = 0; i < 4; ++i) corners[i] = worldToPixel(m.apply(local[i]));
+        quad(corners, s.color, tf->texture, tf->uv);
+    }
+
+    void shapes(const ShapeRenderer& r) {
+        const Affine2 m = r.object().worldMatrix();
+        for (const Shape& shape : r.shapes) {
+            std::vector<Vec2> outline = shapeOutline(shape);
+            if (outline.size() < 3) continue;
+            for (Vec2& p : outline) p = worldToPixel(m.apply(p));
+            const Vec2 first = outline.front();
+            outline.erase(outline.begin());
+            fanOpen(first, outline, shape.color);
+        }
+    }
+
+    void trail(const TrailRenderer& t) {
+        if (t.points().empty() || !(t.time > 0.0f)) return;
+        std::vector<TrailRenderer::Point> pts{{t.object().position().xy(), 0.0f}};
+        pts.insert(pts.end(), t.points().begin(), t.points().end());
+        if (Vec2::distance(pts[0].position, pts[1 % pts.size()].position) < 1e-4f) pts.erase(pts.begin());
+        if (pts.size() < 2) return;
+        std::vector<Vertex> v;
+        std::vector<int> idx;
+        const float half = t.width / 2;
+        for (std::size_t i = 0; i < pts.size(); ++i) {
+            const Vec2 ahead = pts[i == 0 ? 0 : i - 1].position;
+            const Vec2 behind = pts[i + 1 < pts.size() ? i + 1 : i].position;
+            const Vec2 dir = (ahead - behind).normalized();
+            const Vec2 normal{-dir.y * half, dir.x * half};
+            const Rgba c = clamped(mix(t.startColor, t.endColor, clamp01(pts[i].age / t.time)));
+            v.push_back(Vertex{worldToPixel(pts[i].position + normal), c});
+            v.push_back(Vertex{worldToPixel(pts[i].position - normal), c});
+            if (i == 0) continue;
+            const int a = static_cast<int>(2 * i - 2);
+            idx.insert(idx.end(), {a, a + 1, a + 2, a + 1, a + 3, a + 2});
+        }
+        renderer_.drawTriangles(v, idx, 0, Blend::Alpha);
+    }
+
+    void text(const TextRenderer& t) {
+        if (t.text.empty()) return;
+        const float pixelHeight = t.size * std::fabs(t.object().lossyScale().y) * pixelsPerUnit_;
+        renderer_.drawText(t.text, pixelHeight, clamped(t.color), worldToPixel(t.object().position().xy()));
+    }
+
+    void light(const Light2D& l) {
+        if (!(l.radius > 0.0f) || !(l.intensity > 0.0f)) return;
+        const Vec2 centre = l.object().position().xy();
+        std::vector<Vec2> rim;
+        for (int i = 0; i < kRoundSegments; ++i) {
+            const float a = 2.0f * std::numbers::pi_v<float> * static_cast<float>(i) / kRoundSegments;
+            rim.push_back(worldToPixel(centre + Vec2{std::cos(a), std::sin(a)} * l.radius));
+        }
+        const Rgba inner{l.color.r * l.intensity, l.color.g * l.intensity, l.color.b * l.intensity,
+                         l.color.a * std::min(1.0f, l.intensity)};
+        fan(worldToPixel(centre), rim, inner, {inner.r, inner.g, inner.b, 0.0f}, Blend::Additive);
+    }
+
+    // ---- interface canvas ----------------------------------------------------------------
+    [[nodiscard]] std::array<Vec2, 4> canvasCorners(Vec2 centre, Vec2 size) const {
+        const Vec2 h = size / 2;
+        return {canvasToPixel(centre + Vec2{-h.x, h.y}), canvasToPixel(centre + h), canvasToPixel(centre + Vec2{h.x, -h.y}),
+                canvasToPixel(centre - h)};
+    }
+
+    void box(const UiRect& rect, const std::string& picture, Rgba color) {
+        const auto corners = canvasCorners(rect.centre(), rect.size);
+        if (!picture.empty()) {
+            const PictureRef ref = pictureRef(picture);
+            if (const auto tf = frameOf(ref.sheet, ref.frame)) return quad(corners, color, tf->texture, tf->uv);
+        }
+        quad(corners, color);
+    }
+
+    void canvasEllipse(Vec2 centre, float radius, Rgba color) {
+        std::vector<Vec2> rim;
+        for (int i = 0; i < kRoundSegments; ++i) {
+            const float a = 2.0f * std::numbers::pi_v<float> * static_cast<float>(i) / kRoundSegments;
+            rim.push_back(canvasToPixel(centre + Vec2{std::cos(a), std::sin(a)} * radius));
+        }
+        fan(canvasToPixel(centre), rim, color, color, Blend::Alpha);
+    }
+
+    void widget(const UiWidget& w) {
+        if (const auto* image = dynamic_cast<const UiImage*>(&w)) return box(image->rect, image->picture, image->color);
+        if (const auto* t = dynamic_cast<const UiText*>(&w)) {
+            if (!t->text.empty())
+                renderer_.drawText(t->text, t->fontSize * canvasScale(), clamped(t->color), canvasToPixel(t->rect.centre()));
+            return;
+        }
+        if (const auto* s = dynamic_cast<const UiSlider*>(&w)) return slider(*s);
+        if (const auto* b = dynamic_cast<const UiButton*>(&w)) return button(*b);
+        if (const auto* j = dynamic_cast<const UiJoystick*>(&w)) return joystick(*j);
+    }
+
+    void slider(const UiSlider& s) {
+        quad(canvasCorners(s.rect.centre(), s.rect.size), s.backgroundColor);
+        const float fill = s.rect.size.x * s.fraction();
+        if (fill <= 0.0f) return;
+        const Vec2 c = s.rect.centre();
+        quad(canvasCorners({c.x - s.rect.size.x / 2 + fill / 2, c.y}, {fill, s.rect.size.y}), s.fillColor);
+    }
+
+    void button(const UiButton& b) {
+        const Rgba shade = b.held ? Rgba{kHeldShade, kHeldShade, kHeldShade, 1} : Rgba{1, 1, 1, 1};
+        box(b.rect, b.picture, times(b.color, shade));
+        if (!b.label.empty())
+            renderer_.drawText(b.label, b.rect.size.y * kLabelShare * canvasScale(), {1, 1, 1, 1},
+                               canvasToPixel(b.rect.centre()));
+    }
+
+    void joystick(const UiJoystick& j) {
+        const float radius = std::min(j.rect.size.x, j.rect.size.y) / 2;
+        canvasEllipse(j.rect.centre(), radius, {1, 1, 1, 0.25f});
+        canvasEllipse(j.rect.centre() + j.knob, radius * kKnobShare, {1, 1, 1, 0.6f});
+    }
+
+private:
+    static std::vector<Vec2> shapeOutline(const Shape& s) {
+        switch (s.kind) {
+            case Shape::Kind::Polygon: return s.points;
+            case Shape::Kind::Rect: {
+                const Vec2 h = s.size / 2;
+                return {s.centre + Vec2{-h.x, -h.y}, s.centre + Vec2{h.x, -h.y}, s.centre + h, s.centre + Vec2{-h.x, h.y}};
+            }
+            case Shape::Kind::Ellipse: {
+                std::vector<Vec2> out;
+                for (int i = 0; i < kRoundSegments; ++i) {
+                    const float a = 2.0f * std::numbers::pi_v<float> * static_cast<float>(i) / kRoundSegments;
+                    out.push_back(s.centre + Vec2{std::cos(a) * s.size.x / 2, std::sin(a) * s.size.y / 2});
+                }
+                return out;
+            }
+        }
+        return {};
+    }
+
+    // A fan from a point on the outline across the rest of it (not closed back to the start).
+    void fanOpen(Vec2 first, const std::vector<Vec2>& rest, Rgba color) {
+        std::vector<Vertex> v{Vertex{first, clamped(color)}};
+        std::vector<int> idx;
+        for (std::size_t i = 0; i < rest.size(); ++i) {
+            v.push_back(Vertex{rest[i], clamped(color)});
+            if (i > 0) idx.insert(idx.end(), {0, static_cast<int>(i), static_cast<int>(i + 1)});
+        }
+        renderer_.drawTriangles(v, idx, 0, Blend::Alpha);
+    }
+
+    Renderer& renderer_;
+    ContentAssets& assets_;
+    ScreenRect view_;
+    Vec2 centre_{0, 0};
+    float pixelsPerUnit_ = 0.0f;
+};
+
+using WorldPart = std::variant<const SpriteRenderer*, const ShapeRenderer*, const TrailRenderer*, const TextRenderer*>;
+
+struct Drawable {
+    int order;
+    WorldPart part;
+};
+
+template <class T>
+void collect(const SceneObject& o, std::vector<Drawable>& out) {
+    std::vector<T*> found;
+    o.getParts(found);
+    for (const T* p : found)
+        if (p->enabled) out.push_back({p->sortingOrder, p});
+}
+
+struct SceneParts {
+    std::vector<Drawable> world;
+    std::vector<const Light2D*> lights;
+    std::vector<const UiWidget*> widgets;
+};
+
+SceneParts gather(const World& world) {
+    SceneParts parts;
+    std::vector<Light2D*> lights;
+    std::vector<UiWidget*> widgets;
+    for (const SceneObject* o : world.allObjects()) {
+        if (!o->activeInScene()) continue;
+        collect<SpriteRenderer>(*o, parts.world);
+        collect<ShapeRenderer>(*o, parts.world);
+        collect<TrailRenderer>(*o, parts.world);
+        collect<TextRenderer>(*o, parts.world);
+        lights.clear();
+        o->getParts(lights);
+        for (const Light2D* l : lights)
+            if (l->enabled) parts.lights.push_back(l);
+        widgets.clear();
+        o->getParts(widgets);
+        parts.widgets.insert(parts.widgets.end(), widgets.begin(), widgets.end());
+    }
+    std::stable_sort(parts.world.begin(), parts.world.end(),
+                     [](const Drawable& a, const Drawable& b) { return a.order < b.order; });
+    std::stable_sort(parts.widgets.begin(), parts.widgets.end(),
+                     [](const UiWidget* a, const UiWidget* b) { return a->sortingOrder < b->sortingOrder; });
+    return parts;
+}
+
+template <class... F>
+struct Overloaded : F... {
+    using F::operator()...;
+};
+}  // namespace
+
+void RenderModule::late(World& world, float scaledDelta) {
+    std::vector<TrailRenderer*> trails;
+    for (SceneObject* o : world.allObjects()) {
+        if (!o->activeInScene()) continue;
+        const Animator* animator = o->getPart<Animator>();
+        SpriteRenderer* sprite = o->getPart<SpriteRenderer>();
+        if (animator != nullptr && sprite != nullptr && !animator->poseSheet().empty()) {
+            sprite->sheet = animator->poseSheet();
+            sprite->frame = animator->poseFrame();
+        }
+        trails.clear();
+        o->getParts(trails);
+        for (TrailRenderer* t : trails) t->record(scaledDelta);
+    }
+}
+
+void RenderModule::render(World& world) {
+    if (!drawEveryFrame_ && !drawNext_) return;
+    drawNext_ = false;
+    drawFrame(world);
+}
+
+void RenderModule::drawFrame(World& world) {
+    const ScreenRect view = renderer_.letterbox();
+    Camera* camera = Camera::main(world);
+    renderer_.beginFrame(camera != nullptr ? camera->backgroundColor : kBarColour);
+    Painter painter(renderer_, assets_, view);
+    const SceneParts parts = gather(world);
+    if (camera != nullptr) {
+        const float s = pixelsPerScreenUnit_;
+        camera->viewport = {view.x / s, view.y / s, view.w / s, view.h / s};
+        painter.setCamera(camera->object().position().xy(), camera->orthographicSize);
+        for (const Drawable& d : parts.world)
+            std::visit(Overloaded{[&](const SpriteRenderer* p) { painter.sprite(*p); },
+                                  [&](const ShapeRenderer* p) { painter.shapes(*p); },
+                                  [&](const TrailRenderer* p) { painter.trail(*p); },
+                                  [&](const TextRenderer* p) { painter.text(*p); }},
+                       d.part);
+        for (const Light2D* l : parts.lights) painter.light(*l);
+    }
+    for (const UiWidget* w : parts.widgets) painter.widget(*w);
+    renderer_.endFrame();
+    ++framesDrawn_;
+}

@@ -1,0 +1,39 @@
+#pragma once
+// Frame stage 9: draws the world through the main camera, then 2D lights, then the interface
+// canvas, into a Renderer. In a window it draws every frame; headless only the frames a
+// screenshot is due (drawNextFrame), so a long replay costs no drawing.
+
+#include "platform/FrameModule.hpp"
+#include "platform/render/Renderer.hpp"
+
+class ContentAssets;
+class Camera;
+
+class RenderModule : public FrameModule {
+public:
+    /// Both must outlive the module.
+    RenderModule(Renderer& renderer, ContentAssets& assets) : renderer_(renderer), assets_(assets) {}
+
+    /// true: every frame is drawn (window). false: only those asked for (headless; default).
+    void setDrawEveryFrame(bool every) { drawEveryFrame_ = every; }
+    /// Draws in the coming frame's render stage even when not drawing every frame.
+    void drawNextFrame() { drawNext_ = true; }
+    [[nodiscard]] long framesDrawn() const { return framesDrawn_; }
+    [[nodiscard]] ContentAssets& assets() const { return assets_; }
+    /// Target pixels per screen unit (pointer coordinates): above 1 on high-DPI windows.
+    void setPixelsPerScreenUnit(float scale) { pixelsPerScreenUnit_ = scale > 0.0f ? scale : 1.0f; }
+
+    /// Puts every Animator's pose on its SpriteRenderer and records trails (scaled time).
+    void late(World& world, float scaledDelta) override;
+    void render(World& world) override;
+    /// Draws the current state of the world now, whatever the frame policy.
+    void drawFrame(World& world);
+
+private:
+    Renderer& renderer_;
+    ContentAssets& assets_;
+    bool drawEveryFrame_ = false;
+    bool drawNext_ = false;
+    long framesDrawn_ = 0;
+    float pixelsPerScreenUnit_ = 1.0f;
+};

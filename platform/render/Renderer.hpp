@@ -1,0 +1,48 @@
+#pragma once
+// What the render module needs of a drawing backend. Coordinates are pixels of the render
+// target, origin top left, y down. The SDL2 backend (platform/backends) implements it for a
+// window and for an offscreen picture with the same drawing code.
+
+#include <filesystem>
+#include <span>
+#include <string_view>
+
+#include "platform/Types.hpp"
+#include "platform/camera/Camera.hpp"
+
+struct Vertex {
+    Vec2 position;   // target pixels
+    Rgba color;      // multiplies the texture
+    Vec2 uv{0, 0};   // 0..1 across the texture
+};
+
+/// A loaded picture; 0 is "none" (plain colour).
+using TextureId = int;
+
+enum class Blend { Alpha, Additive };
+
+class Renderer {
+public:
+    virtual ~Renderer() = default;
+
+    /// Size of the whole target in pixels.
+    [[nodiscard]] virtual Vec2 outputSize() const = 0;
+    /// The largest 16:9 rectangle centred in the target; everything is drawn inside it.
+    [[nodiscard]] ScreenRect letterbox() const;
+
+    /// Starts a frame: clears the target to black and the letterbox to `background`.
+    virtual void beginFrame(Rgba background) = 0;
+    /// Shows the frame (a window) or keeps it for savePng (offscreen).
+    virtual void endFrame() = 0;
+
+    /// Loads a PNG once per path; 0 (logged once) if it cannot be read.
+    virtual TextureId texture(const std::filesystem::path& file) = 0;
+    /// Pixel size of a texture; (0, 0) for none.
+    [[nodiscard]] virtual Vec2 textureSize(TextureId texture) const = 0;
+    /// Draws indexed triangles, textured when `texture` is not 0.
+    virtual void drawTriangles(std::span<const Vertex> vertices, std::span<const int> indices, TextureId texture,
+                               Blend blend) = 0;
+    /// Draws one line of text centred on `centre`, `pixelHeight` tall (lines cached by text and
+    /// size, so changing texts are cheap only when few).
+    virtual void drawText(std::string_view text, float pixelHeight, Rgba color, Vec2 centre) = 0;
+};
