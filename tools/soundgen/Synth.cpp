@@ -88,6 +88,12 @@ Buffer reverb(const Buffer& in, float wet, float room, bool loop) {
 }
 
 void master(Buffer& buffer, float peak) {
+    // Plucked noise bursts leave a little DC; removing the mean keeps the speaker centred and,
+    // being constant, cannot put a seam into a loop.
+    double sum = 0;
+    for (float s : buffer) sum += s;
+    const float mean = buffer.empty() ? 0.0f : float(sum / double(buffer.size()));
+    for (float& s : buffer) s -= mean;
     float loudest = 1e-6f;
     for (float s : buffer) loudest = std::max(loudest, std::abs(s));
     const float gain = peak / loudest;

@@ -44,7 +44,7 @@ float sustained(float t, float length, float attack, float release, float level 
 void mixInto(Buffer& dst, const Buffer& src, size_t at, float gain);
 /// A short Schroeder reverb; the tail past the input's end wraps to the start when `loop`.
 Buffer reverb(const Buffer& in, float wet, float roomSeconds, bool loop);
-/// Scales the loudest sample to `peak` (below 1, so nothing clips).
+/// Removes DC, then scales the loudest sample to `peak` (below 1, so nothing clips).
 void master(Buffer& buffer, float peak);
 
 void writeWav(const std::filesystem::path& path, const Buffer& buffer);
