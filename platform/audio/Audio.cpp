@@ -8,6 +8,7 @@
 #include <numbers>
 
 #include "platform/Log.hpp"
+#include "platform/level/AssetPath.hpp"
 
 namespace {
 // Samples per mixing buffer: about 21 ms at 48 kHz, short enough that a sound starts with its
@@ -19,19 +20,6 @@ constexpr int kSpeakers = 2;
 constexpr float kMinCutoffHz = 10.0f;
 constexpr float kMaxCutoffOfRate = 0.45f;
 constexpr float kMinResonance = 0.1f;
-
-bool insideContent(const std::string& path) {
-    if (path.empty() || path.front() == '/' || path.find('\\') != std::string::npos ||
-        path.find(':') != std::string::npos)
-        return false;
-    std::size_t start = 0;
-    while (start <= path.size()) {
-        const std::size_t end = std::min(path.find('/', start), path.size());
-        if (path.compare(start, end - start, "..") == 0) return false;
-        start = end + 1;
-    }
-    return true;
-}
 
 void makeLowPass(ChannelFilter& f, float rate) {
     const float cutoff = std::clamp(f.cutoffHz.load(), kMinCutoffHz, kMaxCutoffOfRate * rate);
@@ -127,8 +115,8 @@ Mix_Chunk* Audio::clip(const std::string& path) {
     if (!open_) return nullptr;
     if (const auto it = clips_.find(path); it != clips_.end()) return it->second;
     Mix_Chunk* chunk = nullptr;
-    if (!insideContent(path)) {
-        devLog("audio: clip path \"" + path + "\" leaves the content folder; refused");
+    if (std::string why; !isAcceptableContentPath(path, why)) {
+        devLog("audio: clip path \"" + path + "\" refused: " + why);
     } else {
         chunk = Mix_LoadWAV((contentRoot_ + "/" + path).c_str());
         if (chunk == nullptr) devLog("audio: cannot load clip \"" + path + "\": " + Mix_GetError());
