@@ -95,6 +95,12 @@ QuadPose bitePose(int index) {
     return q;
 }
 
+/// Puts the rig's feet at the frame's bottom centre, mirrored for the animals that face left.
+void origin(Painter& p, const FrameStyle& frame, const QuadLook& look) {
+    p.translate({frame.width / 2.0f, 0});
+    if (look.facesLeft) p.scale(-1, 1);
+}
+
 void draw(Painter& p, const QuadLook& look, const QuadPose& pose) {
     drawQuadruped(p, look, standing(look, pose, kGround));
 }
@@ -127,6 +133,7 @@ QuadLook wolfLook() {
     l.neck = {7, 10};
     l.tailLength = 36, l.tailWidth = 8;
     l.tailCarriage = -0.45f;
+    l.facesLeft = true;
     l.coat = hex(0x6f7c92);
     l.coatShadow = hex(0x454e63);
     l.belly = hex(0xc9d2de);
@@ -145,6 +152,7 @@ QuadLook buffaloLook() {
     l.neck = {22, -8};
     l.tailLength = 26, l.tailWidth = 12;
     l.hump = 26;
+    l.facesLeft = true;
     l.head = HeadKind::Bovine;
     l.tail = TailKind::Tuft;
     l.coat = hex(0x5a3a2a);
@@ -167,26 +175,26 @@ FrameStyle style(int w, int h, int ms) {
 void addIdleAndRun(Sheet& sheet, const QuadLook& look, const FrameStyle& frame,
                         const char* runTag, float reach, float headDown) {
     sheet.animation("idle", 4, frame, [&](Painter& p, int, int, float ph) {
-        p.translate({frame.width / 2.0f, 0});
+        origin(p, frame, look);
         draw(p, look, idlePose(ph));
     });
     FrameStyle fast = frame;
     fast.durationMs = 70;
     sheet.animation(runTag, 6, fast, [&](Painter& p, int, int, float ph) {
-        p.translate({frame.width / 2.0f, 0});
+        origin(p, frame, look);
         draw(p, look, gallopPose(ph, reach, headDown));
     });
 }
 
 void addHurtDead(Sheet& sheet, const QuadLook& look, const FrameStyle& frame) {
     sheet.animation("hurt", 2, frame, [&](Painter& p, int i, int, float) {
-        p.translate({frame.width / 2.0f, 0});
+        origin(p, frame, look);
         draw(p, look, hurtPose(i == 0 ? 1.0f : 0.6f));
     });
     FrameStyle slow = frame;
     slow.durationMs = 140;
     sheet.animation("dead", 3, slow, [&](Painter& p, int i, int, float) {
-        p.translate({frame.width / 2.0f, 0});
+        origin(p, frame, look);
         draw(p, look, blend(hurtPose(1.0f), lyingPose(), ease(float(i + 1) / 3.0f)));
     });
 }
@@ -199,7 +207,7 @@ Sheet animalSheet() {
     const FrameStyle frame = style(96, 80, 110);
     auto centred = [&](auto poseFor) {
         return [&, poseFor](Painter& p, int i, int n, float ph) {
-            p.translate({frame.width / 2.0f, 0});
+            origin(p, frame, look);
             draw(p, look, poseFor(i, n, ph));
         };
     };
@@ -226,7 +234,7 @@ Sheet animalSheet() {
     }));
     addHurtDead(sheet, look, frame);
     sheet.animation("hurtLaunch", 3, frame, [&](Painter& p, int i, int, float) {
-        p.translate({frame.width / 2.0f, 0});
+        origin(p, frame, look);
         QuadPose q = hurtPose(1.0f);
         q.body.y = 38;
         q.legs = {LegPose{0.9f, 0.6f}, {1.2f, 0.5f}, {-0.9f, 0.6f}, {-1.2f, 0.5f}};
@@ -252,7 +260,7 @@ Sheet wolfSheet() {
     FrameStyle quick = frame;
     quick.durationMs = 80;
     sheet.animation("bite", 5, quick, [&](Painter& p, int i, int, float) {
-        p.translate({frame.width / 2.0f, 0});
+        origin(p, frame, look);
         draw(p, look, bitePose(i == 4 ? 3 : i));
     });
     addHurtDead(sheet, look, frame);
@@ -268,7 +276,7 @@ Sheet buffaloSheet() {
     FrameStyle quick = frame;
     quick.durationMs = 90;
     sheet.animation("headAttack", 5, quick, [&](Painter& p, int i, int, float) {
-        p.translate({frame.width / 2.0f, 0});
+        origin(p, frame, look);
         // Head dips low, then tosses up and forward: the horn hook.
         const float toss[] = {-0.45f, -0.6f, 0.1f, 0.45f, 0.0f};
         QuadPose q = standPose();

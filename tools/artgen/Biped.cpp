@@ -1,5 +1,6 @@
 #include "Biped.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -98,6 +99,19 @@ void drawHead(Painter& p, const BipedLook& l, const BipedPose& q, Pt head) {
 }
 
 }  // namespace
+
+BipedPose grounded(const BipedLook& l, BipedPose q) {
+    float lowest = 0;
+    for (const LimbPose& leg : q.legs) {
+        const float thighAngle = kDown + leg.swing;
+        const Pt knee = polar({0, 0}, kThigh * l.size, thighAngle);
+        const Pt ankle = polar(knee, kShin * l.size, thighAngle - leg.bend);
+        lowest = std::min({lowest, ankle.y, knee.y});
+    }
+    // Half the foot's height below the ankle.
+    q.hipHeight = (-lowest + 4.0f * l.size) / l.size;
+    return q;
+}
 
 void drawSpear(Painter& p, Pt butt, float angle, float length, Colour shaft, Colour tip) {
     const Pt headBase = polar(butt, length * 0.86f, angle);

@@ -35,6 +35,9 @@ struct BipedPose {
 
 void drawBiped(Painter& p, const BipedLook& look, const BipedPose& pose);
 
+/// The pose with its hip height chosen so the lower foot rests on y = 0.
+BipedPose grounded(const BipedLook& look, BipedPose pose);
+
 /// Draws a spear from `butt` along `angle`, `length` pixels long, stone tip included.
 void drawSpear(Painter& p, Pt butt, float angle, float length, Colour shaft, Colour tip);
 

@@ -39,7 +39,7 @@ BipedLook chiefLook() {
 
 BipedPose idlePose(float phase) {
     BipedPose q;
-    q.hipHeight = 54 + 0.7f * std::sin(phase * kTau);
+    q.lean = 0.015f * std::sin(phase * kTau);  // breathing
     q.legs = {LimbPose{0.12f, 0.1f}, {-0.1f, 0.1f}};
     q.arms = {LimbPose{0.35f, 1.1f + 0.05f * std::sin(phase * kTau)}, {-0.1f, 0.3f}};
     q.weaponAngle = 1.45f;
@@ -52,7 +52,6 @@ BipedPose stridePose(float phase, float stride, float lean) {
     const float a = phase * kTau;
     BipedPose q;
     q.lean = lean;
-    q.hipHeight = 53 - 3 * stride + 2.5f * stride * std::abs(std::cos(a));
     auto leg = [&](float offset) {
         const float s = std::sin(a + offset);
         return LimbPose{stride * s, 0.15f + 1.4f * stride * std::max(0.0f, std::cos(a + offset))};
@@ -74,7 +73,7 @@ BipedPose strikePose(int i) {
     q.lean = lean[i];
     q.legs = {LimbPose{0.2f + lean[i], 0.3f}, {-0.25f - lean[i], 0.1f}};
     q.weaponAngle = i >= 2 && i <= 3 ? 0.02f : 0.25f;
-    q.weaponGrip = i >= 2 && i <= 3 ? 0.25f : 0.5f;
+    q.weaponGrip = i >= 2 && i <= 3 ? 0.5f : 0.55f;
     return q;
 }
 
@@ -95,9 +94,8 @@ BipedPose throwPose(int i) {
 
 BipedPose crouchPose(float depth) {
     BipedPose q = idlePose(0);
-    q.hipHeight = 54 - 22 * depth;
     q.lean = 0.45f * depth;
-    q.legs = {LimbPose{0.9f * depth, 1.9f * depth}, {0.4f * depth, 2.1f * depth}};
+    q.legs = {LimbPose{0.85f * depth, 1.6f * depth}, {0.4f * depth, 1.75f * depth}};
     q.arms[0] = {0.6f + 0.3f * depth, 1.0f};
     q.weaponAngle = 1.45f - 1.2f * depth;
     return q;
@@ -117,7 +115,7 @@ FrameDrawer facingLeft(const FrameStyle& frame, const BipedLook& look,
     return [frame, look, poseFor](Painter& p, int i, int n, float phase) {
         p.translate({frame.width / 2.0f, 2});
         p.scale(-1, 1);
-        drawBiped(p, look, poseFor(i, n, phase));
+        drawBiped(p, look, grounded(look, poseFor(i, n, phase)));
     };
 }
 
@@ -127,7 +125,7 @@ FrameDrawer fallingBack(const FrameStyle& frame, const BipedLook& look, BipedPos
         const float t = ease(float(i + 1) / float(n));
         p.translate({frame.width / 2.0f, 2 + 10 * t * look.size});
         p.scale(-1, 1);
-        p.translate({40 * t * look.size, 0});  // keeps the fallen body inside the frame
+        p.translate({50 * t, 0});  // keeps the fallen body inside the frame
         p.rotate(1.45f * t);
         BipedPose q = pose;
         q.eyesClosed = true;
@@ -141,7 +139,7 @@ FrameDrawer fallingBack(const FrameStyle& frame, const BipedLook& look, BipedPos
 Sheet hunterSheet() {
     Sheet sheet("hunter");
     const BipedLook look = hunterLook();
-    const FrameStyle frame = humanStyle(128, 128, 160);
+    const FrameStyle frame = humanStyle(160, 128, 160);
     sheet.animation("idle", 4, frame,
                     facingLeft(frame, look, [](int, int, float ph) { return idlePose(ph); }));
     FrameStyle walk = frame;
@@ -194,7 +192,7 @@ Sheet chiefSheet() {
     quick.durationMs = 90;
     sheet.animation("frontAttack", 5, quick, facingLeft(frame, look, [&](int i, int, float) {
                         // Overhead smash: club raised behind, brought down in front.
-                        const float swing[] = {2.6f, 3.0f, 1.9f, 0.9f, 0.6f};
+                        const float swing[] = {2.6f, 3.0f, 1.7f, 0.9f, 0.6f};
                         const float clubAngle[] = {2.9f, 3.3f, 1.2f, -0.6f, -0.3f};
                         BipedPose q = club(idlePose(0));
                         q.arms[0] = {swing[i], 0.25f};
@@ -213,10 +211,13 @@ Sheet chiefSheet() {
         q.weapon = Weapon::Club;
         q.arms[0] = {kPi / 2, 0.05f};
         q.arms[1] = {kPi / 2 - 0.1f, 0.1f};
-        q.weaponAngle = 0.2f * std::sin(a);
+        q.weaponAngle = 0.9f + 0.2f * std::sin(a);
         q.legs = {LimbPose{0.25f, 0.5f}, {-0.25f, 0.5f}};
-        q.hipHeight = 50;
-        drawBiped(p, look, q);
+        // A pale sweep behind the body: under the outline threshold, so it stays a blur.
+        Path sweep;
+        for (int i = 0; i <= 16; ++i) sweep.push_back(polar({0, 105}, 66, 0.4f + 2.4f * float(i) / 16));
+        p.stroke(sweep, 10, hex(0xf2e6c8, 0.3f));
+        drawBiped(p, look, grounded(look, q));
     });
     sheet.animation("hurt", 2, frame, facingLeft(frame, look, [&](int i, int, float) {
                         BipedPose q = club(idlePose(0));
@@ -224,7 +225,7 @@ Sheet chiefSheet() {
                         q.headTilt = -0.3f;
                         q.eyesClosed = true;
                         q.arms[1] = {1.0f, 0.8f};
-                        q.weaponAngle = 2.4f;
+                        q.weaponAngle = -2.0f;
                         return q;
                     }));
     FrameStyle slow = frame;

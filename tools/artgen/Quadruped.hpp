@@ -19,6 +19,7 @@ struct QuadLook {
     float tailLength = 24, tailWidth = 8.5f;
     float tailCarriage = 0;  ///< radians added to every pose's tail lift (a wolf's hangs)
     float hump = 0;  ///< extra shoulder mass, in sprite pixels of radius
+    bool facesLeft = false;  ///< enemies face left at a positive scale, the player right
     HeadKind head = HeadKind::Canine;
     TailKind tail = TailKind::Bushy;
     Colour coat, coatShadow, belly, legs, tailTip, eye = hex(0x1b1410), eyeGlint = hex(0xffffff);

@@ -35,12 +35,12 @@ const LevelLook kLevels[] = {
      hex(0x0b1222), Feature::Mountain, Feature::Pine, Feature::Pine},
 };
 
-void broadleaf(Painter& p, Pt base, float h, Colour c, Random& rng) {
-    p.capsule(base, base + Pt{0, h * 0.6f}, h * 0.05f, h * 0.035f, c);
-    p.stroke({base + Pt{0, h * 0.45f}, base + Pt{h * 0.16f, h * 0.62f}}, h * 0.03f, c);
+void broadleaf(Painter& p, Pt base, float h, Colour trunk, Colour crown, Random& rng) {
+    p.capsule(base, base + Pt{0, h * 0.6f}, h * 0.05f, h * 0.035f, trunk);
+    p.stroke({base + Pt{0, h * 0.45f}, base + Pt{h * 0.16f, h * 0.62f}}, h * 0.03f, trunk);
     for (int i = 0; i < 6; ++i)
         p.circle(base + Pt{rng.range(-0.22f, 0.22f) * h, h * rng.range(0.62f, 0.85f)},
-                 h * rng.range(0.14f, 0.2f), c);
+                 h * rng.range(0.14f, 0.2f), i % 2 ? crown : shade(crown, 1.08f));
 }
 
 void pine(Painter& p, Pt base, float h, Colour c) {
@@ -51,11 +51,11 @@ void pine(Painter& p, Pt base, float h, Colour c) {
     }
 }
 
-void acacia(Painter& p, Pt base, float h, Colour c) {
+void acacia(Painter& p, Pt base, float h, Colour c, Colour crown) {
     p.stroke({base, base + Pt{h * 0.05f, h * 0.5f}, base + Pt{-h * 0.2f, h * 0.78f}}, h * 0.04f, c);
     p.stroke({base + Pt{h * 0.05f, h * 0.5f}, base + Pt{h * 0.25f, h * 0.8f}}, h * 0.035f, c);
-    p.ellipse(base + Pt{0, h * 0.84f}, h * 0.4f, h * 0.08f, c);
-    p.ellipse(base + Pt{-h * 0.12f, h * 0.89f}, h * 0.22f, h * 0.07f, c);
+    p.ellipse(base + Pt{0, h * 0.84f}, h * 0.4f, h * 0.08f, crown);
+    p.ellipse(base + Pt{-h * 0.12f, h * 0.89f}, h * 0.22f, h * 0.07f, crown);
 }
 
 void hut(Painter& p, Pt base, float h, Colour c, Colour window) {
@@ -96,8 +96,8 @@ void features(Painter& p, Feature f, int count, float height, float ground, Colo
             const Pt base{x + wrap, ground};
             Random shape(treeSeed);
             switch (f) {
-                case Feature::Broadleaf: broadleaf(p, base, h, c, shape); break;
-                case Feature::Acacia: acacia(p, base, h, c); break;
+                case Feature::Broadleaf: broadleaf(p, base, h, c, c, shape); break;
+                case Feature::Acacia: acacia(p, base, h, c, c); break;
                 case Feature::Hut: hut(p, base, h * 0.55f, c, light); break;
                 case Feature::Pine:
                 case Feature::Mountain: pine(p, base, h, c); break;
@@ -153,15 +153,11 @@ Sheet treeSheet() {
     const Colour trunk = hex(0x3a2a20), leaves = hex(0x2c4a2c);
     sheet.animation("broadleaf", 1, frame, [&](Painter& p, int, int, float) {
         Random rng(21);
-        broadleaf(p, {96, 2}, 250, trunk, rng);
-        Random crown(22);
-        for (int i = 0; i < 7; ++i)
-            p.circle({96 + crown.range(-48, 48), crown.range(160, 215)}, crown.range(26, 38),
-                     i % 2 ? leaves : shade(leaves, 1.2f));
+        broadleaf(p, {96, 2}, 250, trunk, leaves, rng);
     });
     sheet.animation("pine", 1, frame, [&](Painter& p, int, int, float) { pine(p, {96, 2}, 250, leaves); });
     sheet.animation("acacia", 1, frame, [&](Painter& p, int, int, float) {
-        acacia(p, {96, 2}, 180, trunk);
+        acacia(p, {96, 2}, 180, trunk, hex(0x4a5a2a));
     });
     return sheet;
 }
