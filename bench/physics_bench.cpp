@@ -121,7 +121,11 @@ struct RawScene {
             def.position = layout().bodyAt[i];
             def.linearVelocity = layout().bodyVelocity[i];
             b2Body* b = world.CreateBody(&def);
-            b->CreateFixture(&body, 1.0f);
+            b2FixtureDef fixture;
+            fixture.shape = &body;
+            fixture.density = 1.0f / (kBodySize * kBodySize);  // the game's default 1 kg
+            fixture.friction = 0.4f;                           // and its default friction
+            b->CreateFixture(&fixture);
             if (i < kCasters) casters.push_back(b);
         }
         b2PolygonShape area;
@@ -162,16 +166,20 @@ void rawBox2DStep(benchmark::State& state) {
     }
 }
 
-BENCHMARK(gamePhysicsFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(rawBox2DStep)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+// Repeated, and the fastest repetition kept: other processes on the machine only ever add time.
+BENCHMARK(gamePhysicsFrame)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(5);
+BENCHMARK(rawBox2DStep)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(5);
 
 class RatioReporter : public benchmark::ConsoleReporter {
   public:
     std::map<std::string, double> msPerRun;
     void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs)
-            if (r.run_type == Run::RT_Iteration)
-                msPerRun[r.benchmark_name()] = r.GetAdjustedRealTime();
+        for (const Run& r : runs) {
+            if (r.run_type != Run::RT_Iteration) continue;
+            const std::string& name = r.run_name.function_name;
+            const double ms = r.GetAdjustedRealTime();
+            if (!msPerRun.contains(name) || ms < msPerRun[name]) msPerRun[name] = ms;
+        }
         ConsoleReporter::ReportRuns(runs);
     }
 };
@@ -181,11 +189,11 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double game = reporter.msPerRun["gamePhysicsFrame/min_time:2.000"];
-    const double raw = reporter.msPerRun["rawBox2DStep/min_time:2.000"];
+    const double game = reporter.msPerRun["gamePhysicsFrame"];
+    const double raw = reporter.msPerRun["rawBox2DStep"];
     if (game > 0 && raw > 0) {
-        std::printf("\nper physics step: game %.3f ms, raw Box2D %.3f ms\n", game / kStepsPerRun,
-                    raw / kStepsPerRun);
+        std::printf("\nfastest repetition, per physics step: game %.3f ms, raw Box2D %.3f ms\n",
+                    game / kStepsPerRun, raw / kStepsPerRun);
         std::printf("ratio game / raw = %.2f (goal <= 1.3)\n", game / raw);
     }
     return 0;

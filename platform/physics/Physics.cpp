@@ -491,6 +491,9 @@ void Physics::Impl::findTriggerPairs() {
                 !impl.layersCollide(trigger.object().layer(), c->object().layer()))
                 return true;
             const b2Fixture& mine = *trigger.fixture_;
+            // The tree's boxes are fattened for motion; the tight boxes reject most candidates
+            // before the exact (and far dearer) shape test.
+            if (!b2TestOverlap(mine.GetAABB(0), other->GetAABB(0))) return true;
             if (b2TestOverlap(mine.GetShape(), 0, other->GetShape(), 0,
                               mine.GetBody()->GetTransform(), other->GetBody()->GetTransform())) {
                 const bool lower = trigger.serial_ < c->serial_;
