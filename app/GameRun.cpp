@@ -1,9 +1,19 @@
 #include "app/GameRun.hpp"
 
+#include <SDL.h>
+
 #include <iostream>
+#include <memory>
+#include <optional>
 
 #include "platform/Log.hpp"
 #include "platform/World.hpp"
+#include "platform/backends/Presentation.hpp"
+#include "platform/backends/Window.hpp"
+#include "platform/input/Input.hpp"
+#include "platform/input/SdlInputSource.hpp"
+#include "platform/input/WindowLife.hpp"
+#include "platform/render/RenderModule.hpp"
 
 namespace {
 constexpr const char* kFirstScene = "MainMenu";
@@ -12,6 +22,46 @@ constexpr long kDefaultHeadlessFrames = 3600;
 
 std::string startScene(const RunOptions& options) {
     return options.scene.empty() ? kFirstScene : options.scene;
+}
+
+// The window opens at 720p; players resize it or go fullscreen.
+constexpr int kWindowWidth = 1280;
+constexpr int kWindowHeight = 720;
+// While the game is paused (window hidden or unfocused) the loop checks back this often, in ms.
+constexpr Uint32 kPausedPollMs = 50;
+
+std::unique_ptr<Window> openWindow() {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        devLog(std::string("tolvaren: no display (") + SDL_GetError() + ")");
+        return nullptr;
+    }
+    try {
+        return std::make_unique<Window>("Tolvaren", kWindowWidth, kWindowHeight);
+    } catch (const std::exception& e) {
+        devLog(std::string("tolvaren: ") + e.what());
+        return nullptr;
+    }
+}
+
+// The window's events reach the game through the input module; the mouse and fingers land on
+// the canvas through the window's letterbox.
+Input& windowInput(World& world, const Window& window) {
+    Input* input = world.module<Input>();
+    if (input == nullptr) input = &world.addModule(std::make_unique<Input>(Input::defaultBindings()));
+    if (input->source() == nullptr) {
+        auto source = std::make_unique<SdlInputSource>();
+        source->setCanvasMapping([&window](Vec2 fraction) {
+            const Vec2 size = window.screenSize();
+            return window.windowToCanvas({fraction.x * size.x, fraction.y * size.y});
+        });
+        input->setSource(std::move(source));
+    }
+    return *input;
+}
+
+bool fullscreenKeyPressed(const Input& input) {
+    const bool alt = input.getKey("Left Alt") || input.getKey("Right Alt");
+    return input.getKeyDown("F11") || (alt && input.getKeyDown("Return"));
 }
 }  // namespace
 
@@ -24,15 +74,24 @@ bool setUpGame(World& world, const RunOptions& options) {
 
 int runHeadless(const RunOptions& options) {
     World world;
+    addPresentation(world, options.contentDir);
     if (!setUpGame(world, options)) return 1;
+    std::optional<HeadlessScreenshots> shots;
+    if (!options.screenshotDir.empty()) {
+        shots.emplace(world, options.screenshotDir, options.screenshotEvery);
+        if (!shots->ready()) return 1;
+    }
     if (!world.loadSceneNow(startScene(options))) return 1;
     const long frames = options.frames > 0 ? options.frames : kDefaultHeadlessFrames;
     long physicsSteps = 0;
     long ran = 0;
     for (; ran < frames && !world.quitRequested(); ++ran) {
+        if (shots) shots->beforeFrame(ran + 1, ran + 1 == frames);
         world.runFrame(1.0f / 60.0f);
         physicsSteps += world.physicsStepsLastFrame();
+        if (shots && !shots->afterFrame(ran + 1)) return 1;
     }
+    if (shots) std::cout << "headless: " << shots->written() << " screenshots in " << options.screenshotDir << '\n';
     std::cout << "headless: scene \"" << world.activeSceneName() << "\", " << ran << " frames, "
               << physicsSteps << " physics steps, " << world.allObjects().size() << " objects, "
               << world.time().time << " s of game time\n";
@@ -40,8 +99,30 @@ int runHeadless(const RunOptions& options) {
 }
 
 int runWindow(const RunOptions& options) {
-    devLog("tolvaren: no window backend yet; running headless");
-    return runHeadless(options);
+    std::unique_ptr<Window> window = openWindow();
+    if (!window) {
+        devLog("tolvaren: running headless instead");
+        return runHeadless(options);
+    }
+    World world;
+    addPresentation(world, options.contentDir);
+    if (!setUpGame(world, options)) return 1;
+    RenderModule& render = addWindowRendering(world, *window);
+    Input& input = windowInput(world, *window);
+    if (!world.loadSceneNow(startScene(options))) return 1;
+    WindowLife life;
+    while (!world.quitRequested() && !input.window().closeRequested) {
+        input.collect();
+        if (!life.shouldRunFrame(input.window())) {
+            SDL_Delay(kPausedPollMs);
+            continue;
+        }
+        render.setPixelsPerScreenUnit(window->pixelsPerScreenUnit());
+        render.setHideTouchControls(input.gamepadInUse());
+        world.runFrame(life.frameSeconds());
+        if (fullscreenKeyPressed(input)) window->toggleFullscreen();
+    }
+    return 0;
 }
 
 int runCheck(const RunOptions& options, const std::string& path) {

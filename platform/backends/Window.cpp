@@ -46,13 +46,10 @@ void Window::toggleFullscreen() {
     SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
 }
 
-bool Window::handleEvent(const SDL_Event& event) {
-    if (event.type != SDL_KEYDOWN || event.key.repeat != 0) return false;
-    const SDL_Keycode key = event.key.keysym.sym;
-    const bool altEnter = key == SDLK_RETURN && (event.key.keysym.mod & KMOD_ALT) != 0;
-    if (key != SDLK_F11 && !altEnter) return false;
-    toggleFullscreen();
-    return true;
+Vec2 Window::screenSize() const {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    return {static_cast<float>(w), static_cast<float>(h)};
 }
 
 float Window::pixelsPerScreenUnit() const {

@@ -9,7 +9,6 @@
 #include "platform/camera/Camera.hpp"
 
 struct SDL_Window;
-union SDL_Event;
 class SdlRenderer;
 class Renderer;
 
@@ -26,8 +25,8 @@ public:
     /// Switches between a window and borderless fullscreen on its display.
     void toggleFullscreen();
     [[nodiscard]] bool fullscreen() const { return fullscreen_; }
-    /// Handles the window's own keys (F11, Alt+Enter: fullscreen). True if it used the event.
-    bool handleEvent(const SDL_Event& event);
+    /// Size of the window in screen units (as pointer positions are reported).
+    [[nodiscard]] Vec2 screenSize() const;
 
     /// Drawable pixels per window screen unit (2 on a typical high-DPI display).
     [[nodiscard]] float pixelsPerScreenUnit() const;

@@ -1,6 +1,7 @@
 #include "platform/camera/Camera.hpp"
 
 #include "platform/World.hpp"
+#include "platform/ui/Widgets.hpp"
 
 float Camera::unitsPerPixel() const {
     return viewport.h > 0.0f ? 2.0f * orthographicSize / viewport.h : 0.0f;
@@ -9,6 +10,19 @@ float Camera::unitsPerPixel() const {
 Vec2 Camera::halfExtents() const {
     const float aspect = viewport.h > 0.0f ? viewport.w / viewport.h : 16.0f / 9.0f;
     return {orthographicSize * aspect, orthographicSize};
+}
+
+Vec2 Camera::canvasToWorld(Vec2 canvas) const {
+    const Vec2 half = halfExtents();
+    const Vec2 centre = object().position().xy();
+    return {centre.x + (canvas.x / kCanvasWidth * 2 - 1) * half.x, centre.y + (canvas.y / kCanvasHeight * 2 - 1) * half.y};
+}
+
+Vec2 Camera::worldToCanvas(Vec2 world) const {
+    const Vec2 half = halfExtents();
+    const Vec2 centre = object().position().xy();
+    if (half.x <= 0.0f || half.y <= 0.0f) return {0, 0};
+    return {((world.x - centre.x) / half.x + 1) / 2 * kCanvasWidth, ((world.y - centre.y) / half.y + 1) / 2 * kCanvasHeight};
 }
 
 Vec3 Camera::screenToWorld(Vec3 screen) const {

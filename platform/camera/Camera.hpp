@@ -29,6 +29,10 @@ public:
     [[nodiscard]] Vec3 screenToWorld(Vec3 screen) const;
     /// World to screen (window pixels, y down); depth 0.
     [[nodiscard]] Vec3 worldToScreen(Vec3 world) const;
+    /// Interface canvas units (1920 x 1080 over the whole view, origin bottom left, y up), as the
+    /// input module reports the pointer, to world and back.
+    [[nodiscard]] Vec2 canvasToWorld(Vec2 canvas) const;
+    [[nodiscard]] Vec2 worldToCanvas(Vec2 world) const;
     /// The world rectangle in view: centre and half extents.
     [[nodiscard]] Vec2 halfExtents() const;
 

@@ -330,6 +330,12 @@ SceneParts gather(const World& world) {
     return parts;
 }
 
+bool isTouchControl(const UiWidget& w) {
+    if (const auto* b = dynamic_cast<const UiButton*>(&w)) return b->touchControl;
+    if (const auto* j = dynamic_cast<const UiJoystick*>(&w)) return j->touchControl;
+    return false;
+}
+
 template <class... F>
 struct Overloaded : F... {
     using F::operator()...;
@@ -376,7 +382,8 @@ void RenderModule::drawFrame(World& world) {
                        d.part);
         for (const Light2D* l : parts.lights) painter.light(*l);
     }
-    for (const UiWidget* w : parts.widgets) painter.widget(*w);
+    for (const UiWidget* w : parts.widgets)
+        if (!hideTouchControls_ || !isTouchControl(*w)) painter.widget(*w);
     renderer_.endFrame();
     ++framesDrawn_;
 }

@@ -3,6 +3,8 @@
 // canvas, into a Renderer. In a window it draws every frame; headless only the frames a
 // screenshot is due (drawNextFrame), so a long replay costs no drawing.
 
+#include <memory>
+
 #include "platform/FrameModule.hpp"
 #include "platform/render/Renderer.hpp"
 
@@ -13,6 +15,9 @@ class RenderModule : public FrameModule {
 public:
     /// Both must outlive the module.
     RenderModule(Renderer& renderer, ContentAssets& assets) : renderer_(renderer), assets_(assets) {}
+    /// Keeps the renderer (an offscreen picture); `assets` must outlive the module.
+    RenderModule(std::unique_ptr<Renderer> renderer, ContentAssets& assets)
+        : owned_(std::move(renderer)), renderer_(*owned_), assets_(assets) {}
 
     /// true: every frame is drawn (window). false: only those asked for (headless; default).
     void setDrawEveryFrame(bool every) { drawEveryFrame_ = every; }
@@ -20,8 +25,11 @@ public:
     void drawNextFrame() { drawNext_ = true; }
     [[nodiscard]] long framesDrawn() const { return framesDrawn_; }
     [[nodiscard]] ContentAssets& assets() const { return assets_; }
+    [[nodiscard]] Renderer& renderer() const { return renderer_; }
     /// Target pixels per screen unit (pointer coordinates): above 1 on high-DPI windows.
     void setPixelsPerScreenUnit(float scale) { pixelsPerScreenUnit_ = scale > 0.0f ? scale : 1.0f; }
+    /// While a gamepad is in use the on-screen controls (touchControl) are not drawn.
+    void setHideTouchControls(bool hide) { hideTouchControls_ = hide; }
 
     /// Puts every Animator's pose on its SpriteRenderer and records trails (scaled time).
     void late(World& world, float scaledDelta) override;
@@ -30,10 +38,12 @@ public:
     void drawFrame(World& world);
 
 private:
+    std::unique_ptr<Renderer> owned_;
     Renderer& renderer_;
     ContentAssets& assets_;
     bool drawEveryFrame_ = false;
     bool drawNext_ = false;
     long framesDrawn_ = 0;
     float pixelsPerScreenUnit_ = 1.0f;
+    bool hideTouchControls_ = false;
 };
