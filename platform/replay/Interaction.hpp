@@ -1,0 +1,30 @@
+#pragma once
+// The engine pieces a player touches, installed in one call: Input (and the interface widgets'
+// response to it), Audio and Cutscenes.
+
+#include <string>
+
+#include "platform/input/Input.hpp"
+
+class Audio;
+class Cutscenes;
+class World;
+
+struct InteractionSetup {
+    /// No window: Input gets no SDL source (a replay or a test feeds it) and sound uses SDL's
+    /// dummy driver unless SDL_AUDIODRIVER says otherwise.
+    bool headless = false;
+    std::string contentRoot = "content";
+    /// From project settings; left-out inputs keep their defaults.
+    Input::Bindings bindings;
+};
+
+struct Interaction {
+    Input& input;
+    Audio& audio;
+    Cutscenes& cutscenes;
+};
+
+/// Adds Input, UiInput, Audio and Cutscenes to the World, each unless it has one already, so
+/// this may run after other set-up code. Call before the first scene is loaded.
+Interaction installInteraction(World& world, const InteractionSetup& setup);

@@ -1,0 +1,271 @@
+#include "platform/replay/Replay.hpp"
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <ostream>
+#include <sstream>
+
+#include "platform/World.hpp"
+
+namespace {
+constexpr std::string_view kHeader = "tolvaren replay 1";
+// Playback runs this many frames past the last event (one second) when no end is given, so the
+// last input's consequences are seen.
+constexpr long kTailFrames = 60;
+
+std::vector<std::string_view> words(std::string_view line) {
+    std::vector<std::string_view> out;
+    std::size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+        const std::size_t start = i;
+        while (i < line.size() && line[i] != ' ' && line[i] != '\t') ++i;
+        if (i > start) out.push_back(line.substr(start, i - start));
+    }
+    return out;
+}
+
+std::string joined(const std::vector<std::string_view>& w, std::size_t from, std::size_t to) {
+    std::string s;
+    for (std::size_t i = from; i < to; ++i) s += (i > from ? " " : "") + std::string(w[i]);
+    return s;
+}
+
+struct Fault {
+    std::string message;
+};
+
+long wholeNumber(std::string_view w, const char* what) {
+    long v = 0;
+    const auto [end, ec] = std::from_chars(w.data(), w.data() + w.size(), v);
+    if (ec != std::errc() || end != w.data() + w.size() || v < 0 || v > kMaxReplayFrames)
+        throw Fault{"\"" + std::string(w) + "\" is not a " + what + " (expected a whole number 0 to " +
+                    std::to_string(kMaxReplayFrames) + ")"};
+    return v;
+}
+
+long long fingerId(std::string_view w) {
+    long long v = 0;
+    const auto [end, ec] = std::from_chars(w.data(), w.data() + w.size(), v);
+    if (ec != std::errc() || end != w.data() + w.size())
+        throw Fault{"\"" + std::string(w) + "\" is not a finger id (expected a whole number)"};
+    return v;
+}
+
+float number(std::string_view w, float lo, float hi) {
+    float v = 0;
+    const auto [end, ec] = std::from_chars(w.data(), w.data() + w.size(), v);
+    if (ec != std::errc() || end != w.data() + w.size() || !std::isfinite(v) || v < lo || v > hi) {
+        std::ostringstream range;
+        range << lo << " to " << hi;
+        throw Fault{"\"" + std::string(w) + "\" is not a number in range (expected " + range.str() + ")"};
+    }
+    return v;
+}
+
+bool downOrUp(std::string_view w) {
+    if (w == "down") return true;
+    if (w == "up") return false;
+    throw Fault{"\"" + std::string(w) + "\" (expected down or up)"};
+}
+
+void needWords(const std::vector<std::string_view>& w, std::size_t count, const char* form) {
+    if (w.size() != count) throw Fault{std::string("wrong number of words (expected \"") + form + "\")"};
+}
+
+// Canvas positions may lie a little off the canvas (a finger sliding past the edge), not miles.
+constexpr float kCanvasReach = 10000.0f;
+
+Vec2 canvasPoint(std::string_view x, std::string_view y) {
+    return {number(x, -kCanvasReach, kCanvasReach), number(y, -kCanvasReach, kCanvasReach)};
+}
+
+InputEvent readEvent(const std::vector<std::string_view>& w) {
+    const std::string_view kind = w.size() > 1 ? w[1] : "";
+    if (kind == "key" || kind == "button") {
+        if (w.size() < 4) throw Fault{"missing name or state (expected \"FRAME " + std::string(kind) + " NAME down|up\")"};
+        const bool down = downOrUp(w.back());
+        const std::string name = joined(w, 2, w.size() - 1);
+        return kind == "key" ? InputEvent::key(name, down) : InputEvent::button(name, down);
+    }
+    if (kind == "touch") {
+        needWords(w, 6, "FRAME touch ID began|moved|ended X Y");
+        const long long id = fingerId(w[2]);
+        TouchPhase phase;
+        if (w[3] == "began") phase = TouchPhase::Began;
+        else if (w[3] == "moved") phase = TouchPhase::Moved;
+        else if (w[3] == "ended") phase = TouchPhase::Ended;
+        else throw Fault{"\"" + std::string(w[3]) + "\" (expected began, moved or ended)"};
+        return InputEvent::touch(id, phase, canvasPoint(w[4], w[5]));
+    }
+    if (kind == "mouse") {
+        needWords(w, 5, "FRAME mouse down|up|move X Y");
+        const Vec2 at = canvasPoint(w[3], w[4]);
+        if (w[2] == "move") return InputEvent::mouseMove(at);
+        return InputEvent::mouseButton(downOrUp(w[2]), at);
+    }
+    if (kind == "pad") {
+        needWords(w, 4, "FRAME pad BUTTON down|up");
+        return InputEvent::padButton(std::string(w[2]), downOrUp(w[3]));
+    }
+    if (kind == "padaxis") {
+        needWords(w, 4, "FRAME padaxis AXIS VALUE");
+        return InputEvent::padAxis(std::string(w[2]), number(w[3], -1.0f, 1.0f));
+    }
+    throw Fault{"unknown input \"" + std::string(kind) + "\" (expected key, button, touch, mouse, pad or padaxis)"};
+}
+
+void readLine(const std::vector<std::string_view>& w, Replay& replay) {
+    if (w[0] == "scene") {
+        if (w.size() < 2) throw Fault{"scene without a name (expected \"scene NAME\")"};
+        if (!replay.scene.empty()) throw Fault{"a second scene line (expected one)"};
+        replay.scene = joined(w, 1, w.size());
+        return;
+    }
+    if (w[0] == "end") {
+        needWords(w, 2, "end FRAME");
+        if (replay.endFrame >= 0) throw Fault{"a second end line (expected one)"};
+        replay.endFrame = wholeNumber(w[1], "frame number");
+        return;
+    }
+    const long frame = wholeNumber(w[0], "frame number");
+    if (!replay.events.empty() && frame < replay.events.back().frame)
+        throw Fault{"frame " + std::to_string(frame) + " comes after frame " + std::to_string(replay.events.back().frame) +
+                    " (expected frames in order)"};
+    replay.events.push_back({frame, readEvent(w)});
+}
+
+const char* phaseWord(TouchPhase p) {
+    switch (p) {
+        case TouchPhase::Began: return "began";
+        case TouchPhase::Ended: return "ended";
+        default: return "moved";
+    }
+}
+
+std::string point(Vec2 p) {
+    std::ostringstream s;
+    s << p.x << ' ' << p.y;
+    return s.str();
+}
+}  // namespace
+
+long Replay::lastFrame() const {
+    if (endFrame >= 0) return endFrame;
+    return events.empty() ? 0 : events.back().frame + kTailFrames;
+}
+
+std::optional<Replay> parseReplay(std::string_view text, std::string& error) {
+    Replay replay;
+    bool headerSeen = false;
+    int lineNumber = 0;
+    while (!text.empty()) {
+        ++lineNumber;
+        const std::size_t end = std::min(text.find('\n'), text.size());
+        std::string_view line = text.substr(0, end);
+        text.remove_prefix(std::min(end + 1, text.size()));
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        const auto w = words(line);
+        if (w.empty() || w[0].front() == '#') continue;
+        try {
+            if (!headerSeen) {
+                if (joined(w, 0, w.size()) != kHeader)
+                    throw Fault{"not a replay (expected the first line \"" + std::string(kHeader) + "\")"};
+                headerSeen = true;
+                continue;
+            }
+            readLine(w, replay);
+        } catch (const Fault& f) {
+            error = "line " + std::to_string(lineNumber) + ": " + f.message;
+            return std::nullopt;
+        }
+    }
+    if (!headerSeen) {
+        error = "line 1: empty (expected the first line \"" + std::string(kHeader) + "\")";
+        return std::nullopt;
+    }
+    if (replay.endFrame >= 0 && !replay.events.empty() && replay.events.back().frame > replay.endFrame) {
+        error = "end " + std::to_string(replay.endFrame) + " comes before the last input, at frame " +
+                std::to_string(replay.events.back().frame) + " (expected end after every input)";
+        return std::nullopt;
+    }
+    return replay;
+}
+
+std::optional<Replay> loadReplay(const std::string& path, std::string& error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = path + ": cannot be read";
+        return std::nullopt;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    std::optional<Replay> replay = parseReplay(text.str(), error);
+    if (!replay) error = path + ":" + error.substr(std::strlen("line "));
+    return replay;
+}
+
+std::string replayHeader(const std::string& scene) {
+    return std::string(kHeader) + "\n" + (scene.empty() ? "" : "scene " + scene + "\n");
+}
+
+std::string replayLine(long frame, const InputEvent& e) {
+    const std::string f = std::to_string(frame) + " ";
+    switch (e.kind) {
+        case InputEventKind::Key: return f + "key " + e.name + (e.down ? " down" : " up");
+        case InputEventKind::Button: return f + "button " + e.name + (e.down ? " down" : " up");
+        case InputEventKind::Touch:
+            return f + "touch " + std::to_string(e.finger) + " " + phaseWord(e.phase) + " " + point(e.position);
+        case InputEventKind::MouseButton: return f + "mouse " + (e.down ? "down " : "up ") + point(e.position);
+        case InputEventKind::MouseMove: return f + "mouse move " + point(e.position);
+        case InputEventKind::PadButton: return f + "pad " + e.name + (e.down ? " down" : " up");
+        case InputEventKind::PadAxis: {
+            std::ostringstream v;
+            v << e.value;
+            return f + "padaxis " + e.name + " " + v.str();
+        }
+        default: return {};
+    }
+}
+
+void ReplaySource::frameStarting(std::vector<InputEvent>& out) {
+    while (next_ < replay_.events.size() && replay_.events[next_].frame == frame_) out.push_back(replay_.events[next_++].event);
+    ++frame_;
+}
+
+ReplayRecorder::ReplayRecorder(std::ostream& out, const std::string& scene) : out_(out) {
+    out_ << replayHeader(scene) << std::flush;
+}
+
+void ReplayRecorder::pollInput(World& world) {
+    if (const Input* input = world.module<Input>()) {
+        for (const InputEvent& e : input->frameEvents()) out_ << replayLine(frame_, e) << '\n';
+        out_.flush();
+    }
+    ++frame_;
+}
+
+std::uint64_t transformHash(const World& world) {
+    // FNV-1a, 64 bit: tiny, and any change of any byte changes the result.
+    std::uint64_t h = 14695981039346656037ull;
+    const auto mix = [&](const void* data, std::size_t size) {
+        const auto* bytes = static_cast<const unsigned char*>(data);
+        for (std::size_t i = 0; i < size; ++i) h = (h ^ bytes[i]) * 1099511628211ull;
+    };
+    const auto mixFloat = [&](float f) {
+        std::uint32_t bits;
+        std::memcpy(&bits, &f, sizeof bits);
+        mix(&bits, sizeof bits);
+    };
+    for (const SceneObject* o : world.allObjects()) {
+        mix(o->name().data(), o->name().size());
+        const unsigned char active = o->activeInScene() ? 1 : 0;
+        mix(&active, 1);
+        const Vec3 p = o->localPosition();
+        const Vec3 s = o->localScale();
+        for (float f : {p.x, p.y, p.z, o->localRotation(), s.x, s.y, s.z}) mixFloat(f);
+    }
+    return h;
+}
