@@ -29,9 +29,9 @@ const LevelLook kLevels[] = {
      hex(0x090b16), Feature::Acacia, Feature::Acacia, Feature::Acacia},
     {"villageDusk", hex(0x281c48), hex(0xc44e4a), hex(0xffa45e), hex(0x74405e), hex(0x432646),
      hex(0x1c1020), Feature::Broadleaf, Feature::Hut, Feature::Hut},
-    {"ascent", hex(0x3f7fc4), hex(0xa6cde8), hex(0xfff0d0), hex(0xb0c0d8), hex(0x6c82a4),
+    {"ascent", hex(0x3f7fc4), hex(0xa6cde8), hex(0xfff0d0), hex(0x8c9cc0), hex(0x6c82a4),
      hex(0x283248), Feature::Mountain, Feature::Pine, Feature::Pine},
-    {"wolfMoonlit", hex(0x08122c), hex(0x223e68), hex(0x5a78a0), hex(0x2c4264), hex(0x1a2a46),
+    {"wolfMoonlit", hex(0x08122c), hex(0x223e68), hex(0x5a78a0), hex(0x34507a), hex(0x1a2a46),
      hex(0x0b1222), Feature::Mountain, Feature::Pine, Feature::Pine},
 };
 
@@ -76,7 +76,7 @@ void ridge(Painter& p, float base, float amplitude, Colour c, uint32_t seed, boo
     for (int x = 0; x <= kStripWidth; x += 4) {
         float h = 0;
         for (int k = 0; k < 5; ++k) {
-            const float s = std::sin(kTau * float((k + 1) * (jagged ? 2 : 1)) * float(x) / kStripWidth + phase[k]);
+            const float s = std::sin(kTau * float(k + 1) * float(x) / kStripWidth + phase[k]);
             h += amp[k] * (jagged ? 1.0f - std::abs(s) * 2.0f : s) / float(k + 1);
         }
         poly.push_back({float(x), base + amplitude * h});
@@ -130,7 +130,7 @@ Sheet backdropSheet(const LevelLook& l, uint32_t seed) {
     const Colour warmWindow = hex(0xffb04a);
     sheet.animation("far", 1, frame, [&](Painter& p, int, int, float) {
         const bool mountains = l.farShape == Feature::Mountain;
-        ridge(p, mountains ? 120 : 90, mountains ? 70 : 30, l.far, seed, mountains);
+        ridge(p, mountains ? 150 : 90, mountains ? 55 : 30, l.far, seed, mountains);
         if (!mountains) features(p, l.farShape, 14, 90, 80, l.far, l.far, seed + 1);
     });
     sheet.animation("mid", 1, frame, [&](Painter& p, int, int, float) {
