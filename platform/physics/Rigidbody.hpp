@@ -43,8 +43,10 @@ class Rigidbody : public Part {
     [[nodiscard]] float mass() const { return mass_; }
     void setMass(float kilograms);
 
-    /// Force in newtons for the coming physics step only: call it from a per-physics-step call;
-    /// the step integrates and clears it, so Δv = force / mass × step. Ignored unless dynamic.
+    /// Force in newtons for the coming physics step only: the step integrates and clears it, so
+    /// Δv = force / mass × step. Meant for per-physics-step calls; from a frame or delayed call
+    /// it lands in the next step. Ignored unless dynamic, and dropped while the object is
+    /// inactive.
     void addForce(Vec2 newtons);
     /// Instant change of momentum (newton-seconds): Δv = impulse / mass.
     void addImpulse(Vec2 newtonSeconds);
@@ -55,7 +57,6 @@ class Rigidbody : public Part {
 
   private:
     friend class Physics;
-    friend class Collider;
     /// The Box2D body, brought up to date first; null when out of the simulation.
     [[nodiscard]] b2Body* currentBody() const;
 

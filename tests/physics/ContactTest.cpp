@@ -29,6 +29,7 @@ TEST(PhysicsTriggers, EnterStayExitAcrossStepsWhateverTheBodyTypes) {
         const char* name;
         const BodyType* area;
         const BodyType* mover;
+        bool moverIsTrigger = false;
     };
     const Case cases[] = {
         {"static area, dynamic mover", nullptr, &kDynamic},
@@ -36,10 +37,12 @@ TEST(PhysicsTriggers, EnterStayExitAcrossStepsWhateverTheBodyTypes) {
         {"static area, static mover", nullptr, nullptr},
         {"kinematic area, kinematic mover", &kKinematic, &kKinematic},
         {"dynamic area, static body mover", &kDynamic, &kStatic},
+        {"two areas, one pair", nullptr, &kDynamic, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         AreaScene scene(c.area, c.mover);
+        scene.mover->getPart<Collider>()->setTrigger(c.moverIsTrigger);
         const struct {
             Vec2 at;
             Calls area;
