@@ -1,7 +1,8 @@
 #pragma once
 // A physics body on a scene object. Colliders on the object and on its children (down to the
 // next body) move with it. Values set while the body is out of the simulation (no Physics
-// module, inactive object) are kept and take effect when it joins.
+// module, inactive object) are kept and take effect when it joins. A body on an object below
+// another body's object is carried along: its parent's moves teleport it.
 
 #include <cstdint>
 #include <vector>
