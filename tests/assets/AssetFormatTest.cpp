@@ -14,7 +14,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-fs::path contentDir(const char* sub) { return fs::path(TOLVAREN_SOURCE_DIR) / "content" / sub; }
+fs::path contentDir(const char* sub) {
+    return fs::path(TOLVAREN_SOURCE_DIR) / "content" / sub;
+}
 
 std::vector<uint8_t> readBytes(const fs::path& path, size_t limit = SIZE_MAX) {
     std::ifstream file(path, std::ios::binary);
@@ -111,7 +113,9 @@ INSTANTIATE_TEST_SUITE_P(Art, EverySheet, ::testing::ValuesIn(allSheets()),
 
 // The tags gameplay and level data ask for by name.
 const std::vector<std::pair<std::string, std::vector<std::string>>> kRequiredTags = {
-    {"animal", {"idle", "run", "jump", "fall", "hide", "hurt", "hurtLaunch", "standUp", "dead", "getUp", "bite"}},
+    {"animal",
+     {"idle", "run", "jump", "fall", "hide", "hurt", "hurtLaunch", "standUp", "dead", "getUp",
+      "bite"}},
     {"hunter", {"idle", "walk", "run", "strike", "throw", "crouch", "dead"}},
     {"spear", {"fly"}},
     {"buffalo", {"idle", "charge", "headAttack", "hurt", "dead"}},
@@ -133,8 +137,9 @@ const std::vector<std::pair<std::string, std::vector<std::string>>> kRequiredTag
     {"backdrop_villageDusk", {"far", "mid", "near"}},
     {"backdrop_ascent", {"far", "mid", "near"}},
     {"backdrop_wolfMoonlit", {"far", "mid", "near"}},
-    {"ui", {"joystickBase", "joystickKnob", "bite", "hide", "pause", "soundOn", "soundOff", "heart",
-            "healthBarFrame", "healthBarFill", "playButton", "quitButton"}},
+    {"ui",
+     {"joystickBase", "joystickKnob", "bite", "hide", "pause", "soundOn", "soundOff", "heart",
+      "healthBarFrame", "healthBarFill", "playButton", "quitButton"}},
 };
 
 TEST(ArtContent, EverySheetTheGameNamesHasItsTags) {
@@ -142,15 +147,17 @@ TEST(ArtContent, EverySheetTheGameNamesHasItsTags) {
         const nlohmann::json sheet = readSheet(sheetName);
         ASSERT_FALSE(sheet.is_discarded()) << sheetName;
         std::set<std::string> present;
-        for (const nlohmann::json& tag : sheet.at("meta").at("frameTags")) present.insert(tag.at("name"));
-        for (const std::string& tag : tags) EXPECT_TRUE(present.count(tag)) << sheetName << ": " << tag;
+        for (const nlohmann::json& tag : sheet.at("meta").at("frameTags"))
+            present.insert(tag.at("name"));
+        for (const std::string& tag : tags)
+            EXPECT_TRUE(present.count(tag)) << sheetName << ": " << tag;
     }
 }
 
 TEST(ArtContent, MovingAnimationsHaveSeveralFrames) {
     const std::pair<const char*, const char*> moving[] = {
-        {"animal", "run"}, {"animal", "idle"}, {"hunter", "walk"}, {"hunter", "run"},
-        {"buffalo", "charge"}, {"chief", "spin"}, {"wolf", "run"}, {"bush", "rustle"}};
+        {"animal", "run"},     {"animal", "idle"}, {"hunter", "walk"}, {"hunter", "run"},
+        {"buffalo", "charge"}, {"chief", "spin"},  {"wolf", "run"},    {"bush", "rustle"}};
     for (const auto& [sheetName, tagName] : moving) {
         const nlohmann::json sheet = readSheet(sheetName);
         ASSERT_FALSE(sheet.is_discarded()) << sheetName;
@@ -164,12 +171,14 @@ TEST(ArtContent, MovingAnimationsHaveSeveralFrames) {
 
 TEST(ArtContent, StaysSmallEnoughForPhones) {
     uintmax_t total = 0;
-    for (const fs::directory_entry& e : fs::directory_iterator(contentDir("art"))) total += e.file_size();
+    for (const fs::directory_entry& e : fs::directory_iterator(contentDir("art")))
+        total += e.file_size();
     EXPECT_LT(total, 3u * 1024 * 1024);
 }
 
-const char* const kEffects[] = {"bite",   "hurt", "spearThrow",  "spearHit",      "drum",     "berry",
-                                "jump",   "land", "buttonClick", "buffaloCharge", "wolfHowl", "chiefShout"};
+const char* const kEffects[] = {"bite",        "hurt",          "spearThrow", "spearHit",
+                                "drum",        "berry",         "jump",       "land",
+                                "buttonClick", "buffaloCharge", "wolfHowl",   "chiefShout"};
 const char* const kMusic[] = {"menuTheme", "bossLoop", "gatewayToTheTruth", "wolfTheme"};
 
 TEST(AudioContent, EffectsAreMono16BitPcmWavAt22050Hz) {

@@ -74,8 +74,10 @@ QuadPose lyingPose() {
 
 QuadPose crouchPose(float depth) {
     QuadPose q = standPose();
-    q.legs = {LegPose{0.5f * depth, 0.15f + 1.6f * depth}, {0.45f * depth, 0.15f + 1.6f * depth},
-              {-0.6f * depth, 0.3f + 1.7f * depth}, {-0.55f * depth, 0.3f + 1.7f * depth}};
+    q.legs = {LegPose{0.5f * depth, 0.15f + 1.6f * depth},
+              {0.45f * depth, 0.15f + 1.6f * depth},
+              {-0.6f * depth, 0.3f + 1.7f * depth},
+              {-0.55f * depth, 0.3f + 1.7f * depth}};
     q.headPitch = -0.2f * depth;
     q.earsBack = depth;
     q.tailLift = 0.6f - 0.9f * depth;
@@ -85,12 +87,35 @@ QuadPose crouchPose(float depth) {
 QuadPose bitePose(int index) {
     QuadPose q = crouchPose(0.35f);
     switch (index) {
-        case 0: q.mouth = 0.5f; q.body.x = -2; q.headPitch = 0.15f; break;
-        case 1: q = standPose(); q.mouth = 1.0f; q.body.x = 5; q.stretch = 1.1f; q.tilt = -0.05f;
-                q.legs[0].swing = 0.6f; q.legs[2].swing = -0.5f; q.earsBack = 0.6f; break;
-        case 2: q = standPose(); q.mouth = 0.1f; q.body.x = 6; q.stretch = 1.08f; q.tilt = -0.1f;
-                q.legs[0].swing = 0.5f; q.legs[2].swing = -0.45f; q.eyeClosed = true; break;
-        default: q.mouth = 0; q.body.x = 1; break;
+        case 0:
+            q.mouth = 0.5f;
+            q.body.x = -2;
+            q.headPitch = 0.15f;
+            break;
+        case 1:
+            q = standPose();
+            q.mouth = 1.0f;
+            q.body.x = 5;
+            q.stretch = 1.1f;
+            q.tilt = -0.05f;
+            q.legs[0].swing = 0.6f;
+            q.legs[2].swing = -0.5f;
+            q.earsBack = 0.6f;
+            break;
+        case 2:
+            q = standPose();
+            q.mouth = 0.1f;
+            q.body.x = 6;
+            q.stretch = 1.08f;
+            q.tilt = -0.1f;
+            q.legs[0].swing = 0.5f;
+            q.legs[2].swing = -0.45f;
+            q.eyeClosed = true;
+            break;
+        default:
+            q.mouth = 0;
+            q.body.x = 1;
+            break;
     }
     return q;
 }
@@ -172,8 +197,8 @@ FrameStyle style(int w, int h, int ms) {
     return s;
 }
 
-void addIdleAndRun(Sheet& sheet, const QuadLook& look, const FrameStyle& frame,
-                        const char* runTag, float reach, float headDown) {
+void addIdleAndRun(Sheet& sheet, const QuadLook& look, const FrameStyle& frame, const char* runTag,
+                   float reach, float headDown) {
     sheet.animation("idle", 4, frame, [&](Painter& p, int, int, float ph) {
         origin(p, frame, look);
         draw(p, look, idlePose(ph));
@@ -212,26 +237,27 @@ Sheet animalSheet() {
         };
     };
     addIdleAndRun(sheet, look, style(96, 80, 160), "run", 0.85f, 0.1f);
-    sheet.animation("jump", 2, frame, centred([](int i, int, float) {
-        QuadPose q;
-        q.tilt = 0.3f;
-        q.legs = {LegPose{0.9f, 1.3f}, {0.75f, 1.4f}, {-0.8f - 0.2f * i, 0.3f}, {-0.7f, 0.4f}};
-        q.tailLift = -0.1f;
-        q.tailWave = 0.1f * i;
-        q.earsBack = 0.6f;
-        return q;
-    }));
+    sheet.animation(
+        "jump", 2, frame, centred([](int i, int, float) {
+            QuadPose q;
+            q.tilt = 0.3f;
+            q.legs = {LegPose{0.9f, 1.3f}, {0.75f, 1.4f}, {-0.8f - 0.2f * i, 0.3f}, {-0.7f, 0.4f}};
+            q.tailLift = -0.1f;
+            q.tailWave = 0.1f * i;
+            q.earsBack = 0.6f;
+            return q;
+        }));
     sheet.animation("fall", 2, frame, centred([](int i, int, float) {
-        QuadPose q;
-        q.tilt = -0.18f;
-        q.legs = {LegPose{0.5f, 0.2f}, {0.35f, 0.3f}, {0.45f, 0.9f}, {0.3f, 1.0f}};
-        q.tailLift = 0.9f + 0.1f * i;
-        q.earsBack = 0.3f;
-        return q;
-    }));
+                        QuadPose q;
+                        q.tilt = -0.18f;
+                        q.legs = {LegPose{0.5f, 0.2f}, {0.35f, 0.3f}, {0.45f, 0.9f}, {0.3f, 1.0f}};
+                        q.tailLift = 0.9f + 0.1f * i;
+                        q.earsBack = 0.3f;
+                        return q;
+                    }));
     sheet.animation("hide", 4, frame, centred([](int i, int n, float) {
-        return crouchPose(ease(float(i + 1) / float(n)));
-    }));
+                        return crouchPose(ease(float(i + 1) / float(n)));
+                    }));
     addHurtDead(sheet, look, frame);
     sheet.animation("hurtLaunch", 3, frame, [&](Painter& p, int i, int, float) {
         origin(p, frame, look);
@@ -241,11 +267,11 @@ Sheet animalSheet() {
         drawTumbling(p, look, q, 0.15f + 0.2f * float(i));
     });
     sheet.animation("standUp", 3, frame, centred([](int i, int n, float) {
-        return crouchPose(1.0f - ease(float(i + 1) / float(n)));
-    }));
+                        return crouchPose(1.0f - ease(float(i + 1) / float(n)));
+                    }));
     sheet.animation("getUp", 3, frame, centred([](int i, int, float) {
-        return blend(lyingPose(), crouchPose(0.4f), ease(float(i + 1) / 3.0f));
-    }));
+                        return blend(lyingPose(), crouchPose(0.4f), ease(float(i + 1) / 3.0f));
+                    }));
     FrameStyle quick = frame;
     quick.durationMs = 70;
     sheet.animation("bite", 4, quick, centred([](int i, int, float) { return bitePose(i); }));

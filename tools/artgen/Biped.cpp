@@ -34,7 +34,8 @@ Pt drawLeg(Painter& p, const BipedLook& l, Pt hip, LimbPose leg, bool far) {
     const Colour skin = far ? shade(l.skinShadow, 0.8f) : l.skin;
     p.capsule(hip, knee, 6.0f * s, 4.5f * s, skin);
     p.capsule(knee, ankle, 4.5f * s, 3.5f * s, skin);
-    p.ellipse(ankle + Pt{3.5f * s, -1.0f * s}, 6.0f * s, 3.0f * s, far ? shade(l.clothShadow, 0.7f) : l.clothShadow);
+    p.ellipse(ankle + Pt{3.5f * s, -1.0f * s}, 6.0f * s, 3.0f * s,
+              far ? shade(l.clothShadow, 0.7f) : l.clothShadow);
     return ankle;
 }
 
@@ -118,7 +119,8 @@ void drawSpear(Painter& p, Pt butt, float angle, float length, Colour shaft, Col
     p.capsule(butt, headBase, 1.6f, 1.6f, shaft);
     const Pt point = polar(butt, length, angle);
     const Pt side = rotated({0, length * 0.045f}, angle);
-    p.polygon({headBase + side, point, headBase - side, polar(headBase, -length * 0.03f, angle)}, tip);
+    p.polygon({headBase + side, point, headBase - side, polar(headBase, -length * 0.03f, angle)},
+              tip);
     p.capsule(polar(headBase, -length * 0.05f, angle), headBase, 2.2f, 2.2f, shade(shaft, 0.6f));
 }
 
@@ -131,8 +133,8 @@ void drawBiped(Painter& p, const BipedLook& l, const BipedPose& q) {
     drawLeg(p, l, j.hip + Pt{2 * s, 0}, q.legs[0], false);
 
     p.capsule(j.hip, j.neck, 9 * s, 10.5f * s, l.skin);
-    p.capsule(lerp(j.hip, j.neck, 0.4f) + Pt{-2 * s, 0}, j.neck + Pt{-3 * s, -2 * s}, 5 * s,
-              7 * s, l.skinShadow);
+    p.capsule(lerp(j.hip, j.neck, 0.4f) + Pt{-2 * s, 0}, j.neck + Pt{-3 * s, -2 * s}, 5 * s, 7 * s,
+              l.skinShadow);
     // Hide skirt and a strap across the chest.
     const Pt waist = lerp(j.hip, j.neck, 0.12f);
     p.polygon({waist + Pt{-11 * s, 0}, waist + Pt{11 * s, 0}, j.hip + Pt{15 * s, -20 * s},

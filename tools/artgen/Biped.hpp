@@ -22,12 +22,12 @@ struct LimbPose {
 };
 
 struct BipedPose {
-    float hipHeight = 54;  ///< unscaled pixels above the feet
-    float lean = 0;        ///< radians forward
+    float hipHeight = 54;            ///< unscaled pixels above the feet
+    float lean = 0;                  ///< radians forward
     std::array<LimbPose, 2> legs{};  ///< near, far
     std::array<LimbPose, 2> arms{};  ///< near (holds the weapon), far
-    float weaponAngle = 1.5708f;  ///< radians from +x of the weapon held in the near hand
-    float weaponGrip = 0.4f;      ///< 0..1 along the weapon where the hand holds it
+    float weaponAngle = 1.5708f;     ///< radians from +x of the weapon held in the near hand
+    float weaponGrip = 0.4f;         ///< 0..1 along the weapon where the hand holds it
     Weapon weapon = Weapon::Spear;
     float headTilt = 0;
     bool eyesClosed = false;

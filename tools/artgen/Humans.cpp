@@ -215,7 +215,8 @@ Sheet chiefSheet() {
         q.legs = {LimbPose{0.25f, 0.5f}, {-0.25f, 0.5f}};
         // A pale sweep behind the body: under the outline threshold, so it stays a blur.
         Path sweep;
-        for (int i = 0; i <= 16; ++i) sweep.push_back(polar({0, 105}, 66, 0.4f + 2.4f * float(i) / 16));
+        for (int i = 0; i <= 16; ++i)
+            sweep.push_back(polar({0, 105}, 66, 0.4f + 2.4f * float(i) / 16));
         p.stroke(sweep, 10, hex(0xf2e6c8, 0.3f));
         drawBiped(p, look, grounded(look, q));
     });

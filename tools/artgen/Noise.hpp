@@ -7,7 +7,7 @@
 namespace artgen {
 
 class Random {
-public:
+  public:
     explicit Random(uint32_t seed) : state_(seed * 2654435761u + 1u) {}
     /// Uniform in [lo, hi).
     float range(float lo, float hi) {
@@ -17,7 +17,7 @@ public:
         return lo + (hi - lo) * float(state_ >> 8) / float(1u << 24);
     }
 
-private:
+  private:
     uint32_t state_;
 };
 

@@ -10,9 +10,13 @@ namespace artgen {
 
 inline constexpr float kTau = 2.0f * std::numbers::pi_v<float>;
 
-inline float lerpf(float a, float b, float t) { return a + (b - a) * t; }
+inline float lerpf(float a, float b, float t) {
+    return a + (b - a) * t;
+}
 /// Smooth 0..1 ease so key poses settle instead of snapping.
-inline float ease(float t) { return t * t * (3.0f - 2.0f * t); }
+inline float ease(float t) {
+    return t * t * (3.0f - 2.0f * t);
+}
 
 inline QuadPose blend(const QuadPose& a, const QuadPose& b, float t) {
     QuadPose r = t < 0.5f ? a : b;

@@ -51,7 +51,8 @@ Sheet bushSheet() {
             }
         Random berries(11);
         for (int i = 0; i < 5; ++i)
-            p.circle({berries.range(-36, 36) + sway * 3, berries.range(20, 50)}, 2.5f, hex(0xc8283a));
+            p.circle({berries.range(-36, 36) + sway * 3, berries.range(20, 50)}, 2.5f,
+                     hex(0xc8283a));
     };
     sheet.animation("idle", 2, frame, [&](Painter& p, int i, int, float) { draw(p, i * 0.3f, 1); });
     FrameStyle quick = frame;
@@ -105,7 +106,8 @@ Sheet drumSheet() {
         Random sparks(3);
         for (int i = 0; i < 6; ++i) {
             const float rise = std::fmod(sparks.range(0, 1) + ph, 1.0f);
-            p.circle({sparks.range(-16, 16), 44 + rise * 30}, 1.5f * (1 - rise) + 0.5f, hex(0xfff0b0));
+            p.circle({sparks.range(-16, 16), 44 + rise * 30}, 1.5f * (1 - rise) + 0.5f,
+                     hex(0xfff0b0));
         }
     });
     return sheet;
@@ -135,7 +137,8 @@ Sheet noteSheet() {
         for (int side : {-1, 1})
             for (int i = 0; i < 4; ++i) {
                 const float x = 60 + float(i) * 40;
-                p.stroke({{x, 80 + side * 52.0f}, {x + 14, 80 + side * 62.0f}}, 1.5f, hex(0xc8a86a));
+                p.stroke({{x, 80 + side * 52.0f}, {x + 14, 80 + side * 62.0f}}, 1.5f,
+                         hex(0xc8a86a));
             }
     });
     return sheet;
@@ -151,7 +154,8 @@ Sheet gateSheet() {
             const float x = float(i) * 19;
             const float top = 150 + float((i + 5) % 3) * 10 + lift;
             if (lift < 150) {
-                p.polygon({{x - 8, lift}, {x + 8, lift}, {x + 8, top}, {x, top + 14}, {x - 8, top}}, log);
+                p.polygon({{x - 8, lift}, {x + 8, lift}, {x + 8, top}, {x, top + 14}, {x - 8, top}},
+                          log);
                 p.rect({x + 3, lift}, {x + 8, top}, dark);
             }
         }
@@ -197,7 +201,8 @@ Sheet bloodSheet() {
         Random rng(13);
         for (int k = 0; k < 12; ++k) {
             const float a = rng.range(0, kTau), speed = rng.range(10, 28);
-            const Pt at = Pt{32, 32} + Pt{std::cos(a), std::sin(a)} * (speed * t) + Pt{0, -8 * t * t};
+            const Pt at =
+                Pt{32, 32} + Pt{std::cos(a), std::sin(a)} * (speed * t) + Pt{0, -8 * t * t};
             Colour c = k % 3 ? hex(0xb3141e) : hex(0x7a0a12);
             c.a = 1 - t * 0.6f;
             p.circle(at, rng.range(1.5f, 4) * (1.2f - t * 0.6f), c);
@@ -232,8 +237,8 @@ Sheet glowSheet() {
 }  // namespace
 
 void writePropSheets(const std::filesystem::path& directory) {
-    for (auto make : {bushSheet, berrySheet, drumSheet, noteSheet, gateSheet, dustSheet, bloodSheet,
-                      glowSheet})
+    for (auto make :
+         {bushSheet, berrySheet, drumSheet, noteSheet, gateSheet, dustSheet, bloodSheet, glowSheet})
         make().write(directory);
 }
 

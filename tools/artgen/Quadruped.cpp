@@ -23,8 +23,8 @@ Pt haunch(const QuadLook& l, const QuadPose& q) {
 
 LegChain legChain(const QuadLook& l, const QuadPose& q, int index) {
     const bool front = index < 2;
-    const Pt hip = (front ? shoulder(l, q) : haunch(l, q)) +
-                   rotated({0, -l.bodyHeight * 0.2f}, q.tilt);
+    const Pt hip =
+        (front ? shoulder(l, q) : haunch(l, q)) + rotated({0, -l.bodyHeight * 0.2f}, q.tilt);
     const LegPose leg = q.legs[size_t(index)];
     const float upper = kDown + leg.swing;
     // Fore knees (wrists) fold backwards, hocks fold forwards: the canine silhouette.
@@ -52,10 +52,11 @@ void drawBushyTail(Painter& p, const QuadLook& l, const QuadPose& q) {
         const float t = float(i) / kBlobs;
         const Pt at = lerp(lerp(base, mid, t), lerp(mid, tip, t), t);
         // Widest two thirds along, like a brush: reads as a fox tail even as a silhouette.
-        const float r = l.tailWidth * (0.35f + 0.75f * std::sin(std::min(1.0f, t * 1.15f) * kPi * 0.85f));
+        const float r =
+            l.tailWidth * (0.35f + 0.75f * std::sin(std::min(1.0f, t * 1.15f) * kPi * 0.85f));
         const Colour c = l.tail == TailKind::Bushy && t > 0.8f ? l.tailTip
                          : t > 0.5f ? mix(l.coat, l.tailTip, (t - 0.5f) * 2.5f)
-                                     : l.coat;
+                                    : l.coat;
         p.circle(at, std::max(1.0f, r * (l.tail == TailKind::Tuft ? 0.25f : 1.0f)), c);
     }
     if (l.tail == TailKind::Tuft) p.ellipse(tip, l.tailWidth * 0.5f, l.tailWidth * 0.8f, l.tailTip);
@@ -99,8 +100,8 @@ void drawCanineHead(Painter& p, const QuadLook& l, const QuadPose& q) {
         p.stroke({eye + Pt{-2, 2}, eye + Pt{2, -2}}, 1.3f, l.eye);
         p.stroke({eye + Pt{-2, -2}, eye + Pt{2, 2}}, 1.3f, l.eye);
     } else if (q.eyeClosed) {
-        p.stroke({eye + Pt{-r * 0.22f, 0}, eye + Pt{0, -r * 0.1f}, eye + Pt{r * 0.22f, 0}},
-                 1.2f, l.eye);
+        p.stroke({eye + Pt{-r * 0.22f, 0}, eye + Pt{0, -r * 0.1f}, eye + Pt{r * 0.22f, 0}}, 1.2f,
+                 l.eye);
     } else {
         p.ellipse(eye, r * 0.24f, r * 0.3f, l.eye);
         p.circle(eye + Pt{r * 0.07f, r * 0.12f}, r * 0.1f, l.eyeGlint);
@@ -125,8 +126,8 @@ void drawBovineHead(Painter& p, const QuadLook& l, const QuadPose& q) {
         p.ellipse({r * 0.6f, -r * 1.35f}, r * 0.35f, r * 0.2f * q.mouth, hex(0x3a1010));
     // A ragged brow fringe makes the head read as a buffalo at small sizes.
     for (int i = 0; i < 5; ++i)
-        p.circle({-r * 0.5f + float(i) * r * 0.25f, r * 0.5f - float(i % 2) * r * 0.15f},
-                 r * 0.3f, l.coatShadow);
+        p.circle({-r * 0.5f + float(i) * r * 0.25f, r * 0.5f - float(i % 2) * r * 0.15f}, r * 0.3f,
+                 l.coatShadow);
     horn(r * 0.35f, l.horn);
     const Pt eye{r * 0.35f, -r * 0.05f};
     if (q.eyeClosed || q.eyeCross) {
@@ -143,7 +144,8 @@ float lowestPaw(const QuadLook& look, const QuadPose& pose) {
     float lowest = 1e9f;
     for (int i = 0; i < 4; ++i) {
         const LegChain c = legChain(look, pose, i);
-        lowest = std::min({lowest, c.paw.y - look.legWidth * 0.45f, c.knee.y - look.legWidth * 0.55f});
+        lowest =
+            std::min({lowest, c.paw.y - look.legWidth * 0.45f, c.knee.y - look.legWidth * 0.55f});
     }
     return lowest;
 }
@@ -162,8 +164,8 @@ void drawQuadruped(Painter& p, const QuadLook& l, const QuadPose& q) {
     if (l.hump > 0) {
         p.ellipse(sh + rotated({-l.hump * 0.2f, ry * 0.35f}, q.tilt), l.hump * 1.1f, l.hump,
                   l.coatShadow, q.tilt);
-        p.ellipse(sh + rotated({-l.hump * 0.1f, ry * 0.45f}, q.tilt), l.hump * 0.95f,
-                  l.hump * 0.8f, l.coat, q.tilt);
+        p.ellipse(sh + rotated({-l.hump * 0.1f, ry * 0.45f}, q.tilt), l.hump * 0.95f, l.hump * 0.8f,
+                  l.coat, q.tilt);
     }
     const Pt headCentre = sh + rotated(l.neck, q.tilt);
     p.capsule(sh, headCentre, ry * 0.75f, l.headRadius * 0.6f, l.coat);

@@ -18,7 +18,7 @@ struct QuadLook {
     Pt neck{4, 8};  ///< head centre relative to the shoulder
     float tailLength = 24, tailWidth = 8.5f;
     float tailCarriage = 0;  ///< radians added to every pose's tail lift (a wolf's hangs)
-    float hump = 0;  ///< extra shoulder mass, in sprite pixels of radius
+    float hump = 0;          ///< extra shoulder mass, in sprite pixels of radius
     bool facesLeft = false;  ///< enemies face left at a positive scale, the player right
     HeadKind head = HeadKind::Canine;
     TailKind tail = TailKind::Bushy;
@@ -27,17 +27,17 @@ struct QuadLook {
 };
 
 struct LegPose {
-    float swing = 0;  ///< radians forward from straight down
+    float swing = 0;    ///< radians forward from straight down
     float bend = 0.2f;  ///< radians at the knee or hock
 };
 
 struct QuadPose {
-    Pt body{0, 26};  ///< body centre in frame pixels from the bottom centre
-    float tilt = 0;  ///< radians, nose up positive
-    float stretch = 1;  ///< body length scale (gallop extension)
+    Pt body{0, 26};                 ///< body centre in frame pixels from the bottom centre
+    float tilt = 0;                 ///< radians, nose up positive
+    float stretch = 1;              ///< body length scale (gallop extension)
     std::array<LegPose, 4> legs{};  ///< front near, front far, hind near, hind far
     float headPitch = 0, tailLift = 0.6f, tailWave = 0;
-    float mouth = 0;  ///< 0 shut .. 1 wide
+    float mouth = 0;     ///< 0 shut .. 1 wide
     float earsBack = 0;  ///< 0 up .. 1 flat
     bool eyeClosed = false, eyeCross = false;
 };

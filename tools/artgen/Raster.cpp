@@ -21,7 +21,9 @@ Colour shade(Colour c, float factor) {
     return mix(c, Colour{1, 1, 1, c.a}, std::min(1.0f, factor - 1.0f));
 }
 
-Pt lerp(Pt a, Pt b, float t) { return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t}; }
+Pt lerp(Pt a, Pt b, float t) {
+    return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t};
+}
 
 Pt rotated(Pt p, float radians) {
     const float c = std::cos(radians), s = std::sin(radians);
@@ -56,8 +58,7 @@ void Canvas::blendPixel(int x, int y, Colour c) {
     if (x < 0 || y < 0 || x >= w_ || y >= h_ || c.a <= 0) return;
     Colour& d = px_[size_t(y) * size_t(w_) + size_t(x)];
     const float keep = 1.0f - c.a;
-    d = {c.r * c.a + d.r * keep, c.g * c.a + d.g * keep, c.b * c.a + d.b * keep,
-         c.a + d.a * keep};
+    d = {c.r * c.a + d.r * keep, c.g * c.a + d.g * keep, c.b * c.a + d.b * keep, c.a + d.a * keep};
 }
 
 void Canvas::fillPolygon(const Path& poly, Colour colour) {
@@ -159,7 +160,9 @@ std::vector<uint8_t> Canvas::downsample(int factor) const {
 
 Painter::Painter(Canvas& canvas, int frameHeight) : canvas_(canvas), frameHeight_(frameHeight) {}
 
-void Painter::push() { stack_.push_back(current_); }
+void Painter::push() {
+    stack_.push_back(current_);
+}
 void Painter::pop() {
     current_ = stack_.back();
     stack_.pop_back();

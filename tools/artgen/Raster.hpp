@@ -21,9 +21,15 @@ Colour shade(Colour c, float factor);  ///< factor < 1 darkens, > 1 lightens (to
 struct Pt {
     float x = 0, y = 0;
 };
-inline Pt operator+(Pt a, Pt b) { return {a.x + b.x, a.y + b.y}; }
-inline Pt operator-(Pt a, Pt b) { return {a.x - b.x, a.y - b.y}; }
-inline Pt operator*(Pt a, float s) { return {a.x * s, a.y * s}; }
+inline Pt operator+(Pt a, Pt b) {
+    return {a.x + b.x, a.y + b.y};
+}
+inline Pt operator-(Pt a, Pt b) {
+    return {a.x - b.x, a.y - b.y};
+}
+inline Pt operator*(Pt a, float s) {
+    return {a.x * s, a.y * s};
+}
 Pt lerp(Pt a, Pt b, float t);
 Pt rotated(Pt p, float radians);
 /// Point at `radians` from +x, `length` away from `from` (y up).
@@ -37,7 +43,7 @@ void cubicTo(Path& path, Pt c1, Pt c2, Pt to, int steps = 14);
 
 /// Straight-alpha RGBA image at supersampled resolution; premultiplied internally.
 class Canvas {
-public:
+  public:
     Canvas(int width, int height);
     int width() const { return w_; }
     int height() const { return h_; }
@@ -52,7 +58,7 @@ public:
     std::vector<uint8_t> downsample(int factor) const;
     void blendPixel(int x, int y, Colour colour);
 
-private:
+  private:
     int w_, h_;
     std::vector<Colour> px_;  // premultiplied
 };
@@ -63,7 +69,7 @@ inline constexpr int kSuper = 4;
 /// Draws in sprite pixels with y up and an affine transform stack, onto a supersampled canvas.
 /// Origin is the frame's bottom-left unless moved with `translate`.
 class Painter {
-public:
+  public:
     Painter(Canvas& canvas, int frameHeight);
     void push();
     void pop();
@@ -84,7 +90,7 @@ public:
     Pt map(Pt p) const;
     Canvas& canvas() { return canvas_; }
 
-private:
+  private:
     struct Affine {
         float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;  // x' = a x + c y + tx
     };

@@ -85,8 +85,8 @@ void ridge(Painter& p, float base, float amplitude, Colour c, uint32_t seed, boo
     p.polygon(poly, c);
 }
 
-void features(Painter& p, Feature f, int count, float height, float ground, Colour c,
-              Colour light, uint32_t seed) {
+void features(Painter& p, Feature f, int count, float height, float ground, Colour c, Colour light,
+              uint32_t seed) {
     Random rng(seed);
     for (int i = 0; i < count; ++i) {
         const float x = (float(i) + rng.range(0.1f, 0.9f)) * kStripWidth / float(count);
@@ -96,11 +96,19 @@ void features(Painter& p, Feature f, int count, float height, float ground, Colo
             const Pt base{x + wrap, ground};
             Random shape(treeSeed);
             switch (f) {
-                case Feature::Broadleaf: broadleaf(p, base, h, c, c, shape); break;
-                case Feature::Acacia: acacia(p, base, h, c, c); break;
-                case Feature::Hut: hut(p, base, h * 0.55f, c, light); break;
+                case Feature::Broadleaf:
+                    broadleaf(p, base, h, c, c, shape);
+                    break;
+                case Feature::Acacia:
+                    acacia(p, base, h, c, c);
+                    break;
+                case Feature::Hut:
+                    hut(p, base, h * 0.55f, c, light);
+                    break;
                 case Feature::Pine:
-                case Feature::Mountain: pine(p, base, h, c); break;
+                case Feature::Mountain:
+                    pine(p, base, h, c);
+                    break;
             }
         }
     }
@@ -155,7 +163,9 @@ Sheet treeSheet() {
         Random rng(21);
         broadleaf(p, {96, 2}, 250, trunk, leaves, rng);
     });
-    sheet.animation("pine", 1, frame, [&](Painter& p, int, int, float) { pine(p, {96, 2}, 250, leaves); });
+    sheet.animation("pine", 1, frame, [&](Painter& p, int, int, float) {
+        pine(p, {96, 2}, 250, leaves);
+    });
     sheet.animation("acacia", 1, frame, [&](Painter& p, int, int, float) {
         acacia(p, {96, 2}, 180, trunk, hex(0x4a5a2a));
     });
@@ -172,8 +182,8 @@ Sheet tileSheet() {
     auto pebbles = [&](Painter& p, float top, uint32_t seed) {
         Random rng(seed);
         for (int i = 0; i < 7; ++i)
-            p.ellipse({rng.range(6, 58), rng.range(6, top - 6)}, rng.range(2, 5), rng.range(1.5f, 3),
-                      i % 2 ? soilDark : stone);
+            p.ellipse({rng.range(6, 58), rng.range(6, top - 6)}, rng.range(2, 5),
+                      rng.range(1.5f, 3), i % 2 ? soilDark : stone);
     };
     auto grassTop = [&](Painter& p, float top, float left, float right) {
         p.rect({left, top - 10}, {right, top}, grass);
@@ -196,9 +206,12 @@ Sheet tileSheet() {
         p.rect({std::max(left, 0.0f) + (left > 0 ? 0 : 0), 32}, {right, 52}, soil);
         grassTop(p, 56, left > 0 ? left + 2 : 0, right < 64 ? right - 2 : 64);
     };
-    sheet.animation("platformLeft", 1, frame, [&](Painter& p, int, int, float) { ledge(p, 6, 70); });
-    sheet.animation("platformMid", 1, frame, [&](Painter& p, int, int, float) { ledge(p, -8, 72); });
-    sheet.animation("platformRight", 1, frame, [&](Painter& p, int, int, float) { ledge(p, -6, 58); });
+    sheet.animation("platformLeft", 1, frame,
+                    [&](Painter& p, int, int, float) { ledge(p, 6, 70); });
+    sheet.animation("platformMid", 1, frame,
+                    [&](Painter& p, int, int, float) { ledge(p, -8, 72); });
+    sheet.animation("platformRight", 1, frame,
+                    [&](Painter& p, int, int, float) { ledge(p, -6, 58); });
     return sheet;
 }
 

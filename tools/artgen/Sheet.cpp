@@ -39,7 +39,8 @@ void writePng(const std::filesystem::path& path, int width, int height,
     for (int y = 0; y < height; ++y) {
         const uint8_t* row = &rgba[size_t(y) * stride];
         raw.push_back(y == 0 ? 0 : 2);  // "up" filter: flat-colour art compresses far better
-        for (size_t i = 0; i < stride; ++i) raw.push_back(uint8_t(row[i] - (y ? row[i - stride] : 0)));
+        for (size_t i = 0; i < stride; ++i)
+            raw.push_back(uint8_t(row[i] - (y ? row[i - stride] : 0)));
     }
     uLongf packedSize = compressBound(uLong(raw.size()));
     std::vector<uint8_t> packed(packedSize);
@@ -70,7 +71,8 @@ void Sheet::animation(const std::string& tag, int count, const FrameStyle& style
         Canvas canvas(style.width * kSuper, style.height * kSuper);
         Painter painter(canvas, style.height);
         draw(painter, i, count, float(i) / float(count));
-        if (style.outline > 0) canvas.outlineUnder(int(style.outline * kSuper), style.outlineColour);
+        if (style.outline > 0)
+            canvas.outlineUnder(int(style.outline * kSuper), style.outlineColour);
         frames_.push_back({style, canvas.downsample(kSuper)});
     }
     tags_.push_back({tag, from, int(frames_.size()) - 1});
@@ -81,7 +83,8 @@ void Sheet::write(const std::filesystem::path& directory) const {
     std::vector<Frame> frames = frames_;
     int x = kPadding, y = kPadding, shelf = 0, width = 0;
     for (Frame& f : frames) {
-        if (x + f.style.width + kPadding > kMaxSheetWidth) x = kPadding, y += shelf + kPadding, shelf = 0;
+        if (x + f.style.width + kPadding > kMaxSheetWidth)
+            x = kPadding, y += shelf + kPadding, shelf = 0;
         f.x = x, f.y = y;
         x += f.style.width + kPadding;
         shelf = std::max(shelf, f.style.height);
@@ -103,14 +106,14 @@ void Sheet::write(const std::filesystem::path& directory) const {
     }
     nlohmann::json tags = nlohmann::json::array();
     for (const Tag& t : tags_)
-        tags.push_back({{"name", t.name}, {"from", t.from}, {"to", t.to}, {"direction", "forward"}});
-    const nlohmann::json doc = {
-        {"frames", jsonFrames},
-        {"meta",
-         {{"image", name_ + ".png"},
-          {"size", {{"w", width}, {"h", height}}},
-          {"pixelsPerUnit", pixelsPerUnit_},
-          {"frameTags", tags}}}};
+        tags.push_back(
+            {{"name", t.name}, {"from", t.from}, {"to", t.to}, {"direction", "forward"}});
+    const nlohmann::json doc = {{"frames", jsonFrames},
+                                {"meta",
+                                 {{"image", name_ + ".png"},
+                                  {"size", {{"w", width}, {"h", height}}},
+                                  {"pixelsPerUnit", pixelsPerUnit_},
+                                  {"frameTags", tags}}}};
     writePng(directory / (name_ + ".png"), width, height, image);
     std::ofstream(directory / (name_ + ".json")) << doc.dump(1) << '\n';
 }

@@ -24,7 +24,7 @@ struct FrameStyle {
 using FrameDrawer = std::function<void(Painter&, int index, int count, float phase)>;
 
 class Sheet {
-public:
+  public:
     explicit Sheet(std::string name, int pixelsPerUnit = 64);
     /// Appends `count` frames drawn by `draw` and tags them `tag`.
     void animation(const std::string& tag, int count, const FrameStyle& style,
@@ -32,7 +32,7 @@ public:
     /// Writes NAME.png and NAME.json into `directory`.
     void write(const std::filesystem::path& directory) const;
 
-private:
+  private:
     struct Frame {
         FrameStyle style;
         std::vector<uint8_t> rgba;

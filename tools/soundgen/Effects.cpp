@@ -26,7 +26,8 @@ Buffer bite() {
     Filter snap, thump;
     return render(0.28f, [&](float t) {
         // Two clicks of teeth meeting, 60 ms apart, over a dull thud of the jaw.
-        const float clicks = percussive(t, 0.001f, 0.03f) + 0.8f * percussive(t - 0.06f, 0.001f, 0.05f);
+        const float clicks =
+            percussive(t, 0.001f, 0.03f) + 0.8f * percussive(t - 0.06f, 0.001f, 0.05f);
         return snap.band(noise.next(), 2600, 1.5f) * clicks * 1.6f +
                thump.low(noise.next(), 300) * percussive(t - 0.06f, 0.002f, 0.12f) * 2;
     });
@@ -69,7 +70,9 @@ Buffer drum() {
 }
 
 Buffer berry() {
-    Buffer out = render(0.06f, [](float t) { return std::sin(kTau * (600 + 4000 * t) * t) * percussive(t, 0.001f, 0.05f); });
+    Buffer out = render(0.06f, [](float t) {
+        return std::sin(kTau * (600 + 4000 * t) * t) * percussive(t, 0.001f, 0.05f);
+    });
     mixInto(out, bell(midiToHz(88), 0.3f), samples(0.03f), 0.5f);
     mixInto(out, bell(midiToHz(95), 0.35f), samples(0.1f), 0.5f);
     return out;
@@ -84,7 +87,9 @@ Buffer jump() {
 Buffer land() {
     Noise noise(7);
     Filter dull;
-    Buffer out = render(0.16f, [&](float t) { return dull.low(noise.next(), 400) * percussive(t, 0.002f, 0.1f) * 2.5f; });
+    Buffer out = render(0.16f, [&](float t) {
+        return dull.low(noise.next(), 400) * percussive(t, 0.002f, 0.1f) * 2.5f;
+    });
     mixInto(out, kick(0.2f), 0, 0.4f);
     out.resize(samples(0.16f));
     return out;
@@ -103,7 +108,8 @@ Buffer buffaloCharge() {
     Filter rumble, snort;
     return render(1.3f, [&](float t) {
         // A snort, then hooves: noise pulsed at a gallop's eight beats a second.
-        const float hooves = std::pow(0.5f + 0.5f * std::sin(kTau * 8 * t), 4.0f) * std::min(1.0f, t * 2);
+        const float hooves =
+            std::pow(0.5f + 0.5f * std::sin(kTau * 8 * t), 4.0f) * std::min(1.0f, t * 2);
         return snort.band(noise.next(), 450, 2) * percussive(t, 0.03f, 0.35f) * 2.5f +
                rumble.low(noise.next(), 220) * hooves * sustained(t, 1.0f, 0.2f, 0.3f) * 3;
     });
@@ -144,10 +150,17 @@ void writeEffects(const std::filesystem::path& directory) {
     const struct {
         const char* name;
         Buffer (*make)();
-    } effects[] = {{"bite", bite},           {"hurt", hurt},       {"spearThrow", spearThrow},
-                   {"spearHit", spearHit},   {"drum", drum},       {"berry", berry},
-                   {"jump", jump},           {"land", land},       {"buttonClick", buttonClick},
-                   {"buffaloCharge", buffaloCharge}, {"wolfHowl", wolfHowl},
+    } effects[] = {{"bite", bite},
+                   {"hurt", hurt},
+                   {"spearThrow", spearThrow},
+                   {"spearHit", spearHit},
+                   {"drum", drum},
+                   {"berry", berry},
+                   {"jump", jump},
+                   {"land", land},
+                   {"buttonClick", buttonClick},
+                   {"buffaloCharge", buffaloCharge},
+                   {"wolfHowl", wolfHowl},
                    {"chiefShout", chiefShout}};
     for (const auto& effect : effects) {
         Buffer sound = effect.make();

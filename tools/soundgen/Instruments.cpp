@@ -8,7 +8,9 @@ namespace {
 
 constexpr float kTau = 2.0f * std::numbers::pi_v<float>;
 
-float saw(float phase) { return 2.0f * (phase - std::floor(phase)) - 1.0f; }
+float saw(float phase) {
+    return 2.0f * (phase - std::floor(phase)) - 1.0f;
+}
 
 }  // namespace
 
@@ -58,7 +60,8 @@ Buffer bass(float hz, float seconds) {
     for (size_t i = 0; i < out.size(); ++i) {
         const float t = float(i) / kRate;
         const float s = std::sin(kTau * hz * t) + 0.3f * saw(hz * t);
-        out[i] = filter.low(s, 900) * sustained(t, seconds, 0.01f, 0.1f) * (0.7f + 0.3f * percussive(t, 0, 0.3f));
+        out[i] = filter.low(s, 900) * sustained(t, seconds, 0.01f, 0.1f) *
+                 (0.7f + 0.3f * percussive(t, 0, 0.3f));
     }
     return out;
 }

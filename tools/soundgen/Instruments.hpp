@@ -7,8 +7,8 @@
 namespace soundgen {
 
 Buffer pluck(float hz, float seconds, float brightness, uint32_t seed);  ///< plucked string
-Buffer bell(float hz, float seconds);                                   ///< kalimba-like
-Buffer pad(float hz, float seconds, float cutoffHz);                    ///< soft chord layer
+Buffer bell(float hz, float seconds);                                    ///< kalimba-like
+Buffer pad(float hz, float seconds, float cutoffHz);                     ///< soft chord layer
 Buffer bass(float hz, float seconds);
 Buffer flute(float hz, float seconds, float vibratoDepth, uint32_t seed);
 Buffer brass(float hz, float seconds);  ///< bright stab for the boss music

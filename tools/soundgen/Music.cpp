@@ -24,7 +24,7 @@ struct Note {
 };
 
 class Piece {
-public:
+  public:
     Piece(float bpm, int bars) : bpm_(bpm), bars_(bars), mix_(samples(seconds(float(bars * 4)))) {}
     float seconds(float beats) const { return beats * 60.0f / bpm_; }
     int bars() const { return bars_; }
@@ -41,7 +41,7 @@ public:
         return out;
     }
 
-private:
+  private:
     float bpm_;
     int bars_;
     Buffer mix_;
@@ -49,11 +49,13 @@ private:
 
 /// Deterministic choices for the composer.
 class Dice {
-public:
+  public:
     explicit Dice(uint32_t seed) : noise_(seed) {}
-    int pick(int count) { return std::min(count - 1, int((noise_.next() + 1) * 0.5f * float(count))); }
+    int pick(int count) {
+        return std::min(count - 1, int((noise_.next() + 1) * 0.5f * float(count)));
+    }
 
-private:
+  private:
     Noise noise_;
 };
 
@@ -67,13 +69,15 @@ std::vector<Note> phrase(const std::vector<int>& scale, int home, float startBea
     std::vector<Note> notes;
     int degree = home + 2;
     for (int bar = 0; bar < 4; ++bar) {
-        const std::vector<float>& rhythm = bar == 3 ? kRhythms[3] : kRhythms[size_t(dice.pick(int(kRhythms.size())))];
+        const std::vector<float>& rhythm =
+            bar == 3 ? kRhythms[3] : kRhythms[size_t(dice.pick(int(kRhythms.size())))];
         float beat = startBeat + float(bar * 4);
         for (size_t i = 0; i < rhythm.size(); ++i) {
             const bool cadence = bar == 3 && i == rhythm.size() - 1;
             // Mostly steps, sometimes a leap: the shape of a tune rather than a random walk.
             const int moves[] = {-2, -1, -1, 1, 1, 2, 3, -3};
-            degree = cadence ? home : std::clamp(degree + moves[dice.pick(8)], 0, int(scale.size()) - 1);
+            degree =
+                cadence ? home : std::clamp(degree + moves[dice.pick(8)], 0, int(scale.size()) - 1);
             notes.push_back({beat, rhythm[i] * 0.95f, scale[size_t(degree)]});
             beat += rhythm[i];
         }
@@ -94,7 +98,9 @@ std::vector<Note> melody(const std::vector<int>& scale, int home, float startBea
     return out;
 }
 
-std::vector<int> triad(int root, bool minor) { return {root, root + (minor ? 3 : 4), root + 7}; }
+std::vector<int> triad(int root, bool minor) {
+    return {root, root + (minor ? 3 : 4), root + 7};
+}
 
 Buffer forestTheme() {
     // Calm, A minor pentatonic, plucked arpeggios under a wooden flute.
@@ -104,21 +110,27 @@ Buffer forestTheme() {
     for (int bar = 0; bar < piece.bars(); ++bar) {
         const std::vector<int>& chord = chords[size_t(bar % 4)];
         const float b = float(bar * 4);
-        for (int note : chord) piece.play(pad(midiToHz(float(note)), piece.seconds(4), 900), b, 0.08f);
+        for (int note : chord)
+            piece.play(pad(midiToHz(float(note)), piece.seconds(4), 900), b, 0.08f);
         const int arp[] = {0, 1, 2, 1, 2, 0, 1, 2};
         for (int i = 0; i < 8; ++i)
-            piece.play(pluck(midiToHz(float(chord[size_t(arp[i])] + 12)), 1.2f, 0.5f, uint32_t(bar * 8 + i)),
+            piece.play(pluck(midiToHz(float(chord[size_t(arp[i])] + 12)), 1.2f, 0.5f,
+                             uint32_t(bar * 8 + i)),
                        b + float(i) * 0.5f, 0.22f);
         piece.play(bass(midiToHz(float(chord[0] - 12)), piece.seconds(1.5f)), b, 0.35f);
         piece.play(bass(midiToHz(float(chord[0] - 12)), piece.seconds(1)), b + 2.5f, 0.25f);
         piece.play(handDrum(150, uint32_t(bar)), b, 0.3f);
         piece.play(handDrum(210, uint32_t(bar + 50)), b + 1.5f, 0.18f);
         piece.play(handDrum(150, uint32_t(bar + 90)), b + 2.5f, 0.22f);
-        for (int i = 0; i < 8; ++i) piece.play(shaker(0.06f, uint32_t(bar * 8 + i)), b + float(i) * 0.5f, i % 2 ? 0.05f : 0.08f);
+        for (int i = 0; i < 8; ++i)
+            piece.play(shaker(0.06f, uint32_t(bar * 8 + i)), b + float(i) * 0.5f,
+                       i % 2 ? 0.05f : 0.08f);
     }
     const std::vector<int> pentatonic = {57, 60, 62, 64, 67, 69, 72, 74, 76, 79, 81};
     for (const Note& n : melody(pentatonic, 5, 0, 21))
-        piece.play(flute(midiToHz(float(n.pitch + 12)), piece.seconds(n.length), 0.006f, uint32_t(n.beat * 4)), n.beat, 0.22f);
+        piece.play(flute(midiToHz(float(n.pitch + 12)), piece.seconds(n.length), 0.006f,
+                         uint32_t(n.beat * 4)),
+                   n.beat, 0.22f);
     return piece.finish(0.35f, 1.6f);
 }
 
@@ -131,14 +143,19 @@ Buffer bossLoop() {
         const float b = float(bar * 4);
         for (int i = 0; i < 8; ++i) {
             const int pitch = root + (i == 3 || i == 7 ? 12 : 0);
-            piece.play(bass(midiToHz(float(pitch)), piece.seconds(0.4f)), b + float(i) * 0.5f, 0.4f);
+            piece.play(bass(midiToHz(float(pitch)), piece.seconds(0.4f)), b + float(i) * 0.5f,
+                       0.4f);
         }
         for (int beat = 0; beat < 4; ++beat) piece.play(kick(1), b + float(beat), 0.5f);
         const float toms[] = {0.75f, 1.5f, 2.75f, 3.25f, 3.5f, 3.75f};
-        for (float t : toms) piece.play(handDrum(t > 3 ? 180.0f : 120.0f, uint32_t(bar * 10 + int(t * 4))), b + t, 0.3f);
+        for (float t : toms)
+            piece.play(handDrum(t > 3 ? 180.0f : 120.0f, uint32_t(bar * 10 + int(t * 4))), b + t,
+                       0.3f);
         for (float off : {0.5f, 2.5f})
-            for (int note : triad(root + 24, true)) piece.play(brass(midiToHz(float(note)), piece.seconds(0.3f)), b + off, 0.07f);
-        for (int i = 0; i < 16; ++i) piece.play(shaker(0.04f, uint32_t(bar * 16 + i)), b + float(i) * 0.25f, 0.05f);
+            for (int note : triad(root + 24, true))
+                piece.play(brass(midiToHz(float(note)), piece.seconds(0.3f)), b + off, 0.07f);
+        for (int i = 0; i < 16; ++i)
+            piece.play(shaker(0.04f, uint32_t(bar * 16 + i)), b + float(i) * 0.25f, 0.05f);
     }
     const std::vector<int> phrygian = {64, 65, 67, 69, 71, 72, 74, 76, 77, 79};
     for (const Note& n : melody(phrygian, 0, 0, 33))
@@ -151,12 +168,14 @@ Buffer ascentTheme() {
     // Uplifting: C major rising through bells and a swelling pad, the melody lifted an octave
     // in its last section.
     Piece piece(92, 20);
-    const std::vector<std::vector<int>> chords = {triad(48, false), triad(55, false), triad(57, true),
-                                                  triad(53, false)};
+    const std::vector<std::vector<int>> chords = {triad(48, false), triad(55, false),
+                                                  triad(57, true), triad(53, false)};
     for (int bar = 0; bar < piece.bars(); ++bar) {
         const std::vector<int>& chord = chords[size_t(bar % 4)];
         const float b = float(bar * 4);
-        for (int note : chord) piece.play(pad(midiToHz(float(note + 12)), piece.seconds(4), 600 + 60 * float(bar)), b, 0.07f);
+        for (int note : chord)
+            piece.play(pad(midiToHz(float(note + 12)), piece.seconds(4), 600 + 60 * float(bar)), b,
+                       0.07f);
         for (int i = 0; i < 8; ++i) {
             const int pitch = chord[size_t(i % 3)] + 24 + (i >= 3 ? 12 : 0);
             piece.play(bell(midiToHz(float(pitch)), 0.9f), b + float(i) * 0.5f, 0.12f);
@@ -165,13 +184,16 @@ Buffer ascentTheme() {
         if (bar >= 4) {
             piece.play(kick(0.6f), b, 0.35f);
             piece.play(kick(0.6f), b + 2.5f, 0.2f);
-            for (int i = 0; i < 8; ++i) piece.play(shaker(0.06f, uint32_t(bar * 8 + i)), b + float(i) * 0.5f, 0.05f);
+            for (int i = 0; i < 8; ++i)
+                piece.play(shaker(0.06f, uint32_t(bar * 8 + i)), b + float(i) * 0.5f, 0.05f);
         }
     }
     const std::vector<int> major = {60, 62, 64, 67, 69, 72, 74, 76, 79, 81, 84};
     for (const Note& n : melody(major, 5, 16, 45)) {
         const int lift = n.beat >= 64 ? 12 : 0;
-        piece.play(flute(midiToHz(float(n.pitch + lift)), piece.seconds(n.length), 0.005f, uint32_t(n.beat * 4)), n.beat, 0.2f);
+        piece.play(flute(midiToHz(float(n.pitch + lift)), piece.seconds(n.length), 0.005f,
+                         uint32_t(n.beat * 4)),
+                   n.beat, 0.2f);
     }
     return piece.finish(0.4f, 2.0f);
 }
@@ -179,26 +201,31 @@ Buffer ascentTheme() {
 Buffer wolfTheme() {
     // Moonlit menace: D harmonic minor, a heartbeat kick, a howling lead that glides.
     Piece piece(96, 16);
-    const std::vector<std::vector<int>> chords = {triad(50, true), triad(46, false), triad(43, true),
-                                                  {45, 49, 52}};
+    const std::vector<std::vector<int>> chords = {
+        triad(50, true), triad(46, false), triad(43, true), {45, 49, 52}};
     for (int bar = 0; bar < piece.bars(); ++bar) {
         const std::vector<int>& chord = chords[size_t(bar % 4)];
         const float b = float(bar * 4);
-        for (int note : chord) piece.play(pad(midiToHz(float(note)), piece.seconds(4), 500), b, 0.1f);
+        for (int note : chord)
+            piece.play(pad(midiToHz(float(note)), piece.seconds(4), 500), b, 0.1f);
         piece.play(bass(midiToHz(float(chord[0] - 12)), piece.seconds(3.8f)), b, 0.4f);
         for (float beat : {0.0f, 2.0f}) {  // lub-dub
             piece.play(kick(0.4f), b + beat, 0.5f);
             piece.play(kick(0.3f), b + beat + 0.4f, 0.3f);
         }
         for (int i = 0; i < 8; ++i)
-            piece.play(pluck(midiToHz(float(chord[size_t(i % 3)] + 12)), 0.6f, 0.2f, uint32_t(bar * 8 + i)),
+            piece.play(pluck(midiToHz(float(chord[size_t(i % 3)] + 12)), 0.6f, 0.2f,
+                             uint32_t(bar * 8 + i)),
                        b + float(i) * 0.5f, i % 2 ? 0.1f : 0.16f);
         if (bar >= 8)
-            for (float t : {1.5f, 3.0f, 3.5f}) piece.play(handDrum(95, uint32_t(bar * 4 + int(t * 2))), b + t, 0.3f);
+            for (float t : {1.5f, 3.0f, 3.5f})
+                piece.play(handDrum(95, uint32_t(bar * 4 + int(t * 2))), b + t, 0.3f);
     }
     const std::vector<int> harmonicMinor = {62, 64, 65, 67, 69, 70, 73, 74, 76, 77};
     for (const Note& n : melody(harmonicMinor, 0, 0, 57))
-        piece.play(flute(midiToHz(float(n.pitch)), piece.seconds(n.length), 0.012f, uint32_t(n.beat * 4)), n.beat, 0.2f);
+        piece.play(
+            flute(midiToHz(float(n.pitch)), piece.seconds(n.length), 0.012f, uint32_t(n.beat * 4)),
+            n.beat, 0.2f);
     return piece.finish(0.45f, 2.2f);
 }
 

@@ -10,7 +10,9 @@
 
 namespace soundgen {
 
-float midiToHz(float note) { return 440.0f * std::pow(2.0f, (note - 69.0f) / 12.0f); }
+float midiToHz(float note) {
+    return 440.0f * std::pow(2.0f, (note - 69.0f) / 12.0f);
+}
 
 float Noise::next() {
     state_ = state_ * 1664525u + 1013904223u;
@@ -29,9 +31,15 @@ void Filter::step(float in, float cutoffHz, float resonance) {
         band_ += f * high_;
     }
 }
-float Filter::low(float in, float c, float r) { return step(in, c, r), low_; }
-float Filter::high(float in, float c, float r) { return step(in, c, r), high_; }
-float Filter::band(float in, float c, float r) { return step(in, c, r), band_; }
+float Filter::low(float in, float c, float r) {
+    return step(in, c, r), low_;
+}
+float Filter::high(float in, float c, float r) {
+    return step(in, c, r), high_;
+}
+float Filter::band(float in, float c, float r) {
+    return step(in, c, r), band_;
+}
 
 float percussive(float t, float attack, float decay) {
     if (t < 0) return 0;
@@ -118,7 +126,8 @@ void writeWav(const std::filesystem::path& path, const Buffer& buffer) {
     u16(16);
     file.write("data", 4);
     u32(dataBytes);
-    for (float s : buffer) u16(uint16_t(int16_t(std::lround(std::clamp(s, -1.0f, 1.0f) * 32767.0f))));
+    for (float s : buffer)
+        u16(uint16_t(int16_t(std::lround(std::clamp(s, -1.0f, 1.0f) * 32767.0f))));
 }
 
 void writeOgg(const std::filesystem::path& path, const Buffer& buffer, float quality) {

@@ -12,26 +12,28 @@ namespace soundgen {
 inline constexpr int kRate = 22050;
 using Buffer = std::vector<float>;
 
-inline size_t samples(float seconds) { return size_t(seconds * float(kRate)); }
+inline size_t samples(float seconds) {
+    return size_t(seconds * float(kRate));
+}
 float midiToHz(float note);
 
 class Noise {
-public:
+  public:
     explicit Noise(uint32_t seed) : state_(seed * 747796405u + 2891336453u) {}
     float next();  ///< white noise in [-1, 1)
 
-private:
+  private:
     uint32_t state_;
 };
 
 /// Chamberlin state-variable filter: one resonant low / band / high pass per voice.
 class Filter {
-public:
+  public:
     float low(float in, float cutoffHz, float resonance = 0.7f);
     float high(float in, float cutoffHz, float resonance = 0.7f);
     float band(float in, float cutoffHz, float resonance = 0.7f);
 
-private:
+  private:
     void step(float in, float cutoffHz, float resonance);
     float low_ = 0, band_ = 0, high_ = 0;
 };
