@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <cstdio>
+#include <fstream>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -13,7 +15,10 @@
 #include "platform/input/Input.hpp"
 #include "platform/input/SdlInputSource.hpp"
 #include "platform/input/WindowLife.hpp"
+#include "platform/audio/Audio.hpp"
 #include "platform/render/RenderModule.hpp"
+#include "platform/replay/Interaction.hpp"
+#include "platform/replay/Replay.hpp"
 
 namespace {
 constexpr const char* kFirstScene = "MainMenu";
@@ -59,6 +64,25 @@ Input& windowInput(World& world, const Window& window) {
     return *input;
 }
 
+// --record FILE: the input of the run goes to FILE as a replay. Null when not asked for; a file
+// that cannot be written is logged and the run goes on unrecorded.
+std::unique_ptr<std::ofstream> startRecording(World& world, const RunOptions& options, const std::string& scene) {
+    if (options.recordFile.empty()) return nullptr;
+    auto file = std::make_unique<std::ofstream>(options.recordFile);
+    if (!*file) {
+        devLog("tolvaren: cannot write the replay " + options.recordFile);
+        return nullptr;
+    }
+    world.addModule(std::make_unique<ReplayRecorder>(*file, scene));
+    return file;
+}
+
+std::string hex(std::uint64_t value) {
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(value));
+    return text;
+}
+
 bool fullscreenKeyPressed(const Input& input) {
     const bool alt = input.getKey("Left Alt") || input.getKey("Right Alt");
     return input.getKeyDown("F11") || (alt && input.getKeyDown("Return"));
@@ -73,16 +97,29 @@ bool setUpGame(World& world, const RunOptions& options) {
 }
 
 int runHeadless(const RunOptions& options) {
+    std::optional<Replay> replay;
+    if (!options.replayFile.empty()) {
+        std::string error;
+        replay = loadReplay(options.replayFile, error);
+        if (!replay) {
+            std::cerr << "replay refused: " << error << '\n';
+            return 2;
+        }
+    }
     World world;
     addPresentation(world, options.contentDir);
     if (!setUpGame(world, options)) return 1;
+    Interaction interaction = installInteraction(world, {true, options.contentDir, {}});
+    if (replay) interaction.input.setSource(std::make_unique<ReplaySource>(*replay));
+    const std::string scene = replay && options.scene.empty() && !replay->scene.empty() ? replay->scene : startScene(options);
+    const auto recording = startRecording(world, options, scene);
     std::optional<HeadlessScreenshots> shots;
     if (!options.screenshotDir.empty()) {
         shots.emplace(world, options.screenshotDir, options.screenshotEvery);
         if (!shots->ready()) return 1;
     }
-    if (!world.loadSceneNow(startScene(options))) return 1;
-    const long frames = options.frames > 0 ? options.frames : kDefaultHeadlessFrames;
+    if (!world.loadSceneNow(scene)) return 1;
+    const long frames = options.frames > 0 ? options.frames : replay ? replay->lastFrame() : kDefaultHeadlessFrames;
     long physicsSteps = 0;
     long ran = 0;
     for (; ran < frames && !world.quitRequested(); ++ran) {
@@ -95,6 +132,7 @@ int runHeadless(const RunOptions& options) {
     std::cout << "headless: scene \"" << world.activeSceneName() << "\", " << ran << " frames, "
               << physicsSteps << " physics steps, " << world.allObjects().size() << " objects, "
               << world.time().time << " s of game time\n";
+    if (replay) std::cout << "replay: transform hash " << hex(transformHash(world)) << '\n';
     return 0;
 }
 
@@ -109,8 +147,10 @@ int runWindow(const RunOptions& options) {
     if (!setUpGame(world, options)) return 1;
     RenderModule& render = addWindowRendering(world, *window);
     Input& input = windowInput(world, *window);
+    Interaction interaction = installInteraction(world, {false, options.contentDir, {}});
+    const auto recording = startRecording(world, options, startScene(options));
     if (!world.loadSceneNow(startScene(options))) return 1;
-    WindowLife life;
+    WindowLife life([&interaction](bool paused) { interaction.audio.setPaused(paused); });
     while (!world.quitRequested() && !input.window().closeRequested) {
         input.collect();
         if (!life.shouldRunFrame(input.window())) {
