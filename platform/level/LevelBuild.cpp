@@ -127,8 +127,10 @@ public:
 
     Script* script(const json& ref, const ScriptKind& kind) override {
         if (ref.is_null()) return nullptr;
+        if (ref.is_object()) return scriptByObjectAndKind(ref, kind);
         if (!ref.is_string()) {
-            faultIn(ref, "not a script reference (expected a script's id or an object reference, or null)");
+            faultIn(ref, "not a script reference (expected a script's id, an object reference or "
+                         "{\"object\": ..., \"kind\": ...})");
             return nullptr;
         }
         const auto& key = ref.get_ref<const std::string&>();
@@ -184,6 +186,27 @@ public:
     }
 
 private:
+    /// `{"object": ref, "kind": "Kind"}`: the kind is the one the field asks for, named.
+    Script* scriptByObjectAndKind(const json& ref, const ScriptKind& kind) {
+        for (const auto& [key, value] : ref.items())
+            if (key != "object" && key != "kind") faultIn(value, "unknown key (expected object or kind)");
+        const auto named = ref.find("kind");
+        if (named != ref.end() && (!named->is_string() || named->get<std::string>() != kind.name)) {
+            faultIn(*named, "the kind " + named->dump() + " does not fit (expected \"" + kind.name + "\")");
+            return nullptr;
+        }
+        const auto target = ref.find("object");
+        if (target == ref.end()) {
+            faultIn(ref, "a script reference without an object (expected {\"object\": ..., \"kind\": ...})");
+            return nullptr;
+        }
+        SceneObject* o = object(*target);
+        if (o == nullptr) return nullptr;
+        if (Script* s = o->getScript(kind)) return s;
+        faultIn(*target, "the object \"" + o->name() + "\" has no " + kind.name + " (expected an object carrying one)");
+        return nullptr;
+    }
+
     // ---- reporting -----------------------------------------------------------------------
     void faultAt(const json& node, const std::string& path, const std::string& message) {
         int line = file_.json().lineOf(node);
@@ -225,9 +248,27 @@ private:
             fault("a template has " + std::to_string(objects->size()) + " top-level objects (expected exactly 1)");
             return;
         }
+        // Counted before anything is built: refusing a huge file must cost no more than reading it.
+        if (countObjects(*objects) > static_cast<std::size_t>(kMaxLevelObjects)) {
+            fault("more than " + std::to_string(kMaxLevelObjects) + " objects (expected fewer)");
+            return;
+        }
         SceneObject* parent = placement_ != nullptr ? placement_->parent : nullptr;
         for (std::size_t i = 0; i < objects->size(); ++i)
             createObject((*objects)[i], "objects[" + std::to_string(i) + "]", parent, "", 1);
+    }
+
+    /// Objects in a list and below it, stopping early once past the limit.
+    static std::size_t countObjects(const json& list) {
+        std::size_t count = 0;
+        for (const json& item : list) {
+            ++count;
+            if (!item.is_object()) continue;
+            const auto children = item.find("children");
+            if (children != item.end() && children->is_array()) count += countObjects(*children);
+            if (count > static_cast<std::size_t>(kMaxLevelObjects)) break;
+        }
+        return count;
     }
 
     void createObject(const json& node, const std::string& path, SceneObject* parent, const std::string& parentNames,
@@ -235,11 +276,6 @@ private:
         enterField(node, path);
         if (!node.is_object()) {
             fault("not an object (expected {\"name\": ...})");
-            return;
-        }
-        if (objects_.size() >= static_cast<std::size_t>(kMaxLevelObjects)) {
-            if (!tooManyObjects_) fault("more than " + std::to_string(kMaxLevelObjects) + " objects (expected fewer)");
-            tooManyObjects_ = true;
             return;
         }
         std::string name = "Object";
@@ -571,7 +607,6 @@ private:
     std::unordered_map<std::string, Script*> scriptIds_;
     std::unordered_map<std::string, int> idLines_;
     std::unordered_map<std::string, SceneObject*> objectPaths_;
-    bool tooManyObjects_ = false;
 
     const json* fieldNode_ = nullptr;
     std::string fieldPath_;

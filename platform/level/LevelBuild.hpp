@@ -13,7 +13,8 @@
 // References, wherever a field or part takes one:
 //   object    "id" of an object of the same file, else a path of names from a top-level
 //             object ("Canvas/Pause Panel/Resume")
-//   script    a script's "id", else an object reference (the object's first script of the kind)
+//   script    a script's "id", an object reference (the object's script of the kind), or
+//             {"object": objectRef, "kind": "Kind"} (required where the field takes any kind)
 //   part      an object reference (the object's part of the type)
 //   template  a template's name: content/templates/<name>.json
 //   events    [ { "target": objectRef, "script": "Kind", "method": "Name", "arg": value } ];

@@ -1,0 +1,151 @@
+// A content folder as the game uses it: project settings, the scene list and loading scenes by
+// name, and the check command over files and schemas.
+#include "platform/level/ContentCheck.hpp"
+#include "platform/level/JsonText.hpp"
+#include "platform/level/ProjectLoader.hpp"
+#include "platform/level/SchemaCheck.hpp"
+#include "tests/level/LevelFixture.hpp"
+
+namespace {
+std::filesystem::path shippedContent() { return std::filesystem::path(TOLVAREN_SOURCE_DIR) / "content"; }
+
+ProjectSettings projectFrom(const std::string& text, FaultList& faults) {
+    auto file = LevelFile::parse(text, "project.json", faults);
+    return file == nullptr ? ProjectSettings{} : readProjectSettings(file->json(), "project.json", faults);
+}
+}  // namespace
+
+TEST_F(LevelTest, ProjectSettingsNameLayersAndTheirCollisions) {
+    const ProjectSettings& s = content->settings();
+    EXPECT_EQ(s.layerNumber("Drum"), 10);
+    EXPECT_EQ(s.layers[8], "Ground");
+    EXPECT_FALSE(s.layersCollide(9, 10));
+    EXPECT_FALSE(s.layersCollide(10, 9));  // kept symmetric
+    EXPECT_FALSE(s.layersCollide(8, 8));
+    EXPECT_TRUE(s.layersCollide(8, 9));
+    EXPECT_EQ(s.tags, (std::vector<std::string>{"Player", "Untagged"}));
+    EXPECT_FLOAT_EQ(s.physicsStep, 0.025f);
+    EXPECT_EQ(s.gravity, Vec2(0.0f, -12.5f));
+    EXPECT_EQ(s.inputBindings.at("Jump"), (std::vector<std::string>{"Space", "W"}));
+}
+
+TEST(ProjectSettingsFaults, EachBadValueIsOneMessageAndKeepsTheDefault) {
+    struct Case {
+        const char* text;
+        const char* says;
+    };
+    const Case cases[] = {
+        {R"({"physicsStep": 0})", "physicsStep: a step of 0"},
+        {R"({"physicsStep": "fast"})", "physicsStep: not a finite number"},
+        {R"({"layers": {"Deep": 32}})", "layers.Deep: not a layer number"},
+        {R"({"layers": {"A": 3, "B": 3}})", "is already named"},
+        {R"({"ignoreCollisions": [["Nowhere", 0]]})", "ignoreCollisions[0]: not a pair of known layers"},
+        {R"({"gravity": [0]})", "gravity: not a vector"},
+        {R"({"inputBindings": {"Jump": "Space"}})", "inputBindings.Jump: not a list"},
+        {R"({"colours": 1})", "colours: unknown key"},
+    };
+    for (const Case& c : cases) {
+        FaultList faults;
+        const ProjectSettings s = projectFrom(c.text, faults);
+        ASSERT_EQ(faults.size(), 1u) << c.text;
+        EXPECT_NE(faults[0].find(c.says), std::string::npos) << faults[0];
+        EXPECT_FLOAT_EQ(s.physicsStep, 0.02f);
+        EXPECT_EQ(s.gravity, Vec2(0.0f, -9.81f));
+    }
+}
+
+TEST_F(LevelTest, RegisteredScenesLoadByNameAndFaultyOnesAreRefused) {
+    FaultList faults;
+    EXPECT_FALSE(LevelContent::registerScenes(world, content, faults));
+    ASSERT_EQ(faults.size(), 1u) << ::testing::PrintToString(faults);
+    EXPECT_EQ(faults[0].rfind("scenes/faulty.json:3: objects[0].scripts[0].fields.hits: ", 0), 0u) << faults[0];
+    EXPECT_TRUE(world.scenes().contains("Good"));
+    EXPECT_TRUE(world.scenes().contains("Level 1"));
+    EXPECT_FALSE(world.scenes().contains("Faulty"));
+
+    ASSERT_TRUE(world.loadSceneNow("Level 1"));
+    ASSERT_NE(world.find("Holder"), nullptr);
+    EXPECT_TRUE(world.find("Holder")->getScript<EveryField>()->createdWithPartner);
+    devlog::Capture log;
+    EXPECT_FALSE(world.loadScene("Faulty"));
+    EXPECT_TRUE(log.contains("no scene named 'Faulty'"));
+}
+
+TEST(ContentCheck, TheShippedProjectListAndSandboxAreClean) {
+    for (const char* file : {"project.json", "scenes/sandbox.json"}) {
+        const FaultList faults = checkContentFile(shippedContent(), shippedContent() / file);
+        EXPECT_TRUE(faults.empty()) << file << ": " << ::testing::PrintToString(faults);
+    }
+}
+
+TEST(ContentCheck, SchemaFaultsNameTheLineAndTheField) {
+    struct Case {
+        const char* schema;
+        const char* text;
+        const char* starts;
+    };
+    const Case cases[] = {
+        {"level.schema.json", "{\"objects\": [\n {\"name\": \"a\",\n  \"active\": \"yes\"}]}", "x.json:3: objects[0].active: "},
+        {"level.schema.json", "{\"objects\": [\n {\"scripts\": [\n  {\"enabled\": true}]}]}", "x.json:3: objects[0].scripts[0]: "},
+        {"project.schema.json", "{\n\"physicsStep\": -1}", "x.json:2: physicsStep: "},
+        {"scenes.schema.json", "{\"scenes\": {\n\"A\": 3}}", "x.json:2: scenes.A: "},
+    };
+    for (const Case& c : cases) {
+        JsonText json;
+        std::string error;
+        int line = 0;
+        ASSERT_TRUE(json.parse(c.text, error, line)) << error;
+        FaultList faults;
+        checkAgainstSchema(json, "x.json", shippedContent() / "schemas" / c.schema, faults);
+        ASSERT_EQ(faults.size(), 1u) << c.text << ::testing::PrintToString(faults);
+        EXPECT_EQ(faults[0].rfind(c.starts, 0), 0u) << faults[0];
+    }
+}
+
+TEST_F(LevelTest, CheckingTheFixtureContentFindsTheFaultyScene) {
+    const int creationsBefore = EveryField::creations;
+    const FaultList faults = checkContent(levelFixtures() / "content");
+    ASSERT_EQ(faults.size(), 1u) << ::testing::PrintToString(faults);
+    EXPECT_NE(faults[0].find("scenes/faulty.json:3:"), std::string::npos) << faults[0];
+    EXPECT_EQ(EveryField::creations, creationsBefore) << "a check must not run game logic";
+}
+
+TEST(JsonTextLines, ValuesKnowTheirLinesAcrossComments) {
+    JsonText json;
+    std::string error;
+    int line = 0;
+    ASSERT_TRUE(json.parse("// head\n{\n /* a\n b */ \"a\": [1,\n 2],\n \"b\": {\"c\": \"\\u00e9\\ud83d\\ude00\"}\n}", error,
+                           line))
+        << error;
+    EXPECT_EQ(json.lineOf(json.root()), 2);
+    EXPECT_EQ(json.lineOf(json.root()["a"]), 4);
+    EXPECT_EQ(json.lineOf(json.root()["a"][1]), 5);
+    EXPECT_EQ(json.lineOf(json.root()["b"]["c"]), 6);
+    EXPECT_EQ(json.root()["b"]["c"].get<std::string>(), "\xc3\xa9\xf0\x9f\x98\x80");
+    EXPECT_EQ(json.lineOf(nlohmann::json(1)), 0);
+}
+
+TEST(JsonTextLines, SyntaxFaultsSayWhereAndWhat) {
+    struct Case {
+        const char* text;
+        int line;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"{\"a\": 1,\n\"a\": 2}", 2, "the key \"a\" appears twice"},
+        {"{\n\"a\": \"x\ny\"}", 2, "line break inside a string"},
+        {"[1,\n2", 2, "the file ends"},
+        {"/* open\n", 1, "a comment that never ends"},
+        {"[\"\\ud800\"]", 1, "lone high surrogate"},
+        {"[1] 2", 1, "text after the end"},
+        {"[01]", 1, "(expected ',' or ']')"},
+    };
+    for (const Case& c : cases) {
+        JsonText json;
+        std::string error;
+        int line = 0;
+        EXPECT_FALSE(json.parse(c.text, error, line)) << c.text;
+        EXPECT_EQ(line, c.line) << c.text;
+        EXPECT_NE(error.find(c.says), std::string::npos) << error;
+    }
+}
