@@ -4,6 +4,7 @@
 // offsets are in the object's own space, so they follow the object's scale (a mirrored object
 // mirrors its offsets).
 
+#include <array>
 #include <cstdint>
 
 #include "platform/Component.hpp"
@@ -14,6 +15,13 @@ class Physics;
 class Rigidbody;
 class b2Body;     // private: gameplay never reaches it
 class b2Fixture;  // private: gameplay never reaches it
+
+/// A collider's shape as placed in its body's frame: box corners (sorted, so a mirrored box that
+/// covers the same area compares equal), or a circle's centre in points[0] and its radius.
+struct ColliderPlacement {
+    std::array<Vec2, 4> points{};
+    float radius = 0.0f;
+};
 
 class Collider : public Part {
   public:
@@ -66,7 +74,7 @@ class Collider : public Part {
     b2Body* ownBody_ = nullptr;  // the static body when no Rigidbody is above
     Rigidbody* owner_ = nullptr;
     std::uint64_t seenRevision_ = ~std::uint64_t{0};
-    Affine2 builtFrame_;
+    ColliderPlacement built_;
     int builtLayer_ = -1;
     bool shapeDirty_ = true;
 };

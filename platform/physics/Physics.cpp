@@ -19,9 +19,9 @@ constexpr float kRadToDeg = 180.0f / std::numbers::pi_v<float>;
 // its own test bed tunes against.
 constexpr int kVelocityIterations = 8;
 constexpr int kPositionIterations = 3;
-// Two shape frames closer than this (in metres or matrix units) are the same: float round trips
-// through the scene transform must not rebuild fixtures.
-constexpr float kFrameTolerance = 1e-5f;
+// Two placements of a shape closer than this (metres) are the same: float round trips through
+// the scene transform must not rebuild fixtures (a rebuilt fixture begins its contacts anew).
+constexpr float kPlacementTolerance = 1e-5f;
 
 b2Vec2 toB2(Vec2 v) {
     return {v.x, v.y};
@@ -49,12 +49,6 @@ b2BodyType toB2(BodyType type) {
 // Body frames carry position and rotation only; scale stays in the fixture shapes.
 Affine2 poseOf(const SceneObject& object) {
     return Affine2::trs(object.position().xy(), object.rotation(), {1.0f, 1.0f});
-}
-
-bool sameFrame(const Affine2& a, const Affine2& b) {
-    const std::array<float, 6> d{a.a - b.a, a.b - b.b,   a.c - b.c,
-                                 a.d - b.d, a.tx - b.tx, a.ty - b.ty};
-    return std::all_of(d.begin(), d.end(), [](float v) { return std::fabs(v) <= kFrameTolerance; });
 }
 
 bool finiteVec(Vec2 v) {
@@ -166,7 +160,7 @@ struct Physics::Impl : b2ContactFilter, b2ContactListener {
     void syncBody(Rigidbody& rb);
     void createBody(Rigidbody& rb);
     void syncCollider(Collider& c);
-    void createFixture(Collider& c, b2Body& body, const Affine2& frame);
+    void createFixture(Collider& c, b2Body& body, const ColliderPlacement& at);
     void removeFixture(Collider& c);
     void removeOwnBody(Collider& c);
     static void applyMass(Rigidbody& rb);
@@ -355,24 +349,46 @@ void Physics::Impl::syncBody(Rigidbody& rb) {
     }
 }
 
-void Physics::Impl::createFixture(Collider& c, b2Body& body, const Affine2& frame) {
+namespace {
+ColliderPlacement placementOf(bool isBox, Vec2 boxSize, float radius, Vec2 offset,
+                              const Affine2& frame) {
+    ColliderPlacement p;
+    if (isBox) {
+        const Vec2 h = boxSize * 0.5f;
+        p.points = {frame.apply(offset + Vec2{-h.x, -h.y}), frame.apply(offset + Vec2{h.x, -h.y}),
+                    frame.apply(offset + Vec2{h.x, h.y}), frame.apply(offset + Vec2{-h.x, h.y})};
+        std::sort(p.points.begin(), p.points.end(),
+                  [](Vec2 a, Vec2 b) { return a.x != b.x ? a.x < b.x : a.y < b.y; });
+    } else {
+        const float sx = std::sqrt(frame.a * frame.a + frame.b * frame.b);
+        const float sy = std::sqrt(frame.c * frame.c + frame.d * frame.d);
+        p.points[0] = frame.apply(offset);
+        p.radius = radius * std::max(sx, sy);
+    }
+    return p;
+}
+
+bool samePlacement(const ColliderPlacement& a, const ColliderPlacement& b) {
+    const auto near = [](float x, float y) { return std::fabs(x - y) <= kPlacementTolerance; };
+    for (std::size_t i = 0; i < a.points.size(); ++i)
+        if (!near(a.points[i].x, b.points[i].x) || !near(a.points[i].y, b.points[i].y))
+            return false;
+    return near(a.radius, b.radius);
+}
+}  // namespace
+
+void Physics::Impl::createFixture(Collider& c, b2Body& body, const ColliderPlacement& at) {
     b2PolygonShape box;
     b2CircleShape circle;
     b2FixtureDef def;
     if (c.shape_ == Collider::Shape::Box) {
-        const Vec2 h = c.boxSize_ * 0.5f;
-        const Vec2 o = c.offset_;
-        const std::array<Vec2, 4> local{o + Vec2{-h.x, -h.y}, o + Vec2{h.x, -h.y},
-                                        o + Vec2{h.x, h.y}, o + Vec2{-h.x, h.y}};
         std::array<b2Vec2, 4> corners;
-        for (std::size_t i = 0; i < 4; ++i) corners[i] = toB2(frame.apply(local[i]));
-        box.Set(corners.data(), 4);  // a convex hull: a mirrored frame's winding does not matter
+        for (std::size_t i = 0; i < 4; ++i) corners[i] = toB2(at.points[i]);
+        box.Set(corners.data(), 4);  // a convex hull: the corners' order does not matter
         def.shape = &box;
     } else {
-        const float sx = std::sqrt(frame.a * frame.a + frame.b * frame.b);
-        const float sy = std::sqrt(frame.c * frame.c + frame.d * frame.d);
-        circle.m_p = toB2(frame.apply(c.offset_));
-        circle.m_radius = c.radius_ * std::max(sx, sy);
+        circle.m_p = toB2(at.points[0]);
+        circle.m_radius = at.radius;
         def.shape = &circle;
     }
     def.isSensor = c.trigger_;
@@ -381,7 +397,7 @@ void Physics::Impl::createFixture(Collider& c, b2Body& body, const Affine2& fram
     def.friction = c.friction_;
     def.userData.pointer = reinterpret_cast<std::uintptr_t>(&c);
     c.fixture_ = body.CreateFixture(&def);
-    c.builtFrame_ = frame;
+    c.built_ = at;
     c.builtLayer_ = c.object().layer();
     c.shapeDirty_ = false;
 }
@@ -428,12 +444,14 @@ void Physics::Impl::syncCollider(Collider& c) {
     }
     b2Body* body = owner != nullptr ? owner->body_ : c.ownBody_;
     const Affine2 frame = frameInBody(c, owner != nullptr ? owner->object() : c.object());
+    const bool isBox = c.shape_ == Collider::Shape::Box;
+    const ColliderPlacement at = placementOf(isBox, c.boxSize_, c.radius_, c.offset_, frame);
     if (c.fixture_ != nullptr && c.fixture_->GetBody() == body && !c.shapeDirty_ &&
-        sameFrame(frame, c.builtFrame_))
+        samePlacement(at, c.built_))
         return;
     removeFixture(c);
-    if (!buildable(c.boxSize_, c.radius_, c.shape_ == Collider::Shape::Box, frame)) return;
-    createFixture(c, *body, frame);
+    if (!buildable(c.boxSize_, c.radius_, isBox, frame)) return;
+    createFixture(c, *body, at);
     c.owner_ = owner;
     if (owner != nullptr) {
         owner->attached_.push_back(&c);

@@ -178,6 +178,9 @@ TEST(PhysicsCollisions, AFallingBodyHittingTheGroundIsToldOnce) {
     scene.steps(100);
     EXPECT_EQ(crateProbe.calls.size(), 1u) << "resting contact is not a new collision";
     EXPECT_NEAR(crate.position().y, 1.0f, 0.03f);
+    crate.setLocalScale({-1, 1, 1});  // turning round covers the same ground
+    scene.steps(5);
+    EXPECT_EQ(crateProbe.calls.size(), 1u) << "turning round is not a new collision";
 }
 
 TEST(PhysicsCollisions, LayersTheMatrixSeparatesPassThrough) {
