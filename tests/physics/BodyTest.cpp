@@ -216,3 +216,19 @@ TEST(PhysicsBodies, ABodyAsleepOnTheGroundFallsAgainWhenTeleportedUp) {
     scene.steps(10);
     EXPECT_LT(crate.position().y, 4.9f);
 }
+
+TEST(PhysicsBodies, WithoutThePhysicsModulePartsKeepTheirValues) {
+    World world;
+    SceneObject& o = world.createObject("o");
+    auto& rb = *o.addPart<Rigidbody>(kDynamic);
+    auto& box = *o.addPart<BoxCollider>(Vec2{2, 1});
+    rb.setVelocity({1, 2});
+    rb.setBodyType(BodyType::Kinematic);
+    box.setEnabled(false);
+    world.runFrame(0.1f);
+    EXPECT_EQ(world.module<Physics>(), nullptr);
+    EXPECT_EQ(rb.velocity(), (Vec2{1, 2}));
+    EXPECT_EQ(rb.bodyType(), BodyType::Kinematic);
+    EXPECT_EQ(box.attachedRigidbody(), &rb);
+    EXPECT_EQ(o.position(), (Vec3{0, 0, 0}));
+}
