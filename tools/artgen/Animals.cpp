@@ -262,7 +262,7 @@ Sheet animalSheet() {
     sheet.animation("hurtLaunch", 3, frame, [&](Painter& p, int i, int, float) {
         origin(p, frame, look);
         QuadPose q = hurtPose(1.0f);
-        q.body.y = 38;
+        q.body.y = 33;
         q.legs = {LegPose{0.9f, 0.6f}, {1.2f, 0.5f}, {-0.9f, 0.6f}, {-1.2f, 0.5f}};
         drawTumbling(p, look, q, 0.15f + 0.2f * float(i));
     });
