@@ -57,7 +57,8 @@ void lowPassEffect(int /*channel*/, void* stream, int bytes, void* userData) {
     for (int i = 0; i < count; ++i) {
         const int s = i % kSpeakers;
         const float x = samples[i];
-        const float y = f.b0 * x + f.b1 * f.x1[s] + f.b2 * f.x2[s] - f.a1 * f.y1[s] - f.a2 * f.y2[s];
+        const float y =
+            f.b0 * x + f.b1 * f.x1[s] + f.b2 * f.x2[s] - f.a1 * f.y1[s] - f.a2 * f.y2[s];
         f.x2[s] = f.x1[s];
         f.x1[s] = x;
         f.y2[s] = f.y1[s];
@@ -67,8 +68,10 @@ void lowPassEffect(int /*channel*/, void* stream, int bytes, void* userData) {
 }
 }  // namespace
 
-Audio::Audio(Options options) : contentRoot_(std::move(options.contentRoot)), frequency_(options.frequency) {
-    if (options.headless && SDL_getenv("SDL_AUDIODRIVER") == nullptr) SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+Audio::Audio(Options options)
+    : contentRoot_(std::move(options.contentRoot)), frequency_(options.frequency) {
+    if (options.headless && SDL_getenv("SDL_AUDIODRIVER") == nullptr)
+        SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         devLog(std::string("audio: no sound device (") + SDL_GetError() + "); playing silently");
         return;
@@ -107,8 +110,10 @@ void Audio::setMasterVolume(float volume) {
 void Audio::setPaused(bool paused) {
     paused_ = paused;
     if (!open_) return;
-    if (paused) Mix_Pause(-1);
-    else Mix_Resume(-1);
+    if (paused)
+        Mix_Pause(-1);
+    else
+        Mix_Resume(-1);
 }
 
 Mix_Chunk* Audio::clip(const std::string& path) {
@@ -127,7 +132,8 @@ Mix_Chunk* Audio::clip(const std::string& path) {
 
 int Audio::takeChannel() {
     if (!open_) return -1;
-    auto it = std::find_if(channels_.begin(), channels_.end(), [](const Channel& c) { return !c.taken; });
+    auto it =
+        std::find_if(channels_.begin(), channels_.end(), [](const Channel& c) { return !c.taken; });
     if (it == channels_.end()) {
         channels_.emplace_back();
         Mix_AllocateChannels(static_cast<int>(channels_.size()));
@@ -161,7 +167,9 @@ void Audio::halt(int channel) {
     if (open_ && channel >= 0) Mix_HaltChannel(channel);
 }
 
-bool Audio::channelPlaying(int channel) const { return open_ && channel >= 0 && Mix_Playing(channel) != 0; }
+bool Audio::channelPlaying(int channel) const {
+    return open_ && channel >= 0 && Mix_Playing(channel) != 0;
+}
 
 void Audio::setChannelVolume(int channel, float volume) {
     if (channel < 0 || channel >= static_cast<int>(channels_.size())) return;

@@ -28,7 +28,7 @@ struct ChannelFilter {
 };
 
 class Audio : public FrameModule {
-public:
+  public:
     struct Options {
         /// Folder clip paths are relative to.
         std::string contentRoot = "content";
@@ -71,7 +71,7 @@ public:
     void setChannelVolume(int channel, float volume);
     [[nodiscard]] ChannelFilter* filter(int channel);
 
-private:
+  private:
     void applyVolume(int channel);
 
     std::string contentRoot_;

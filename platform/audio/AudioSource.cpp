@@ -7,7 +7,9 @@
 #include "platform/World.hpp"
 #include "platform/audio/Audio.hpp"
 
-Audio* AudioSource::audio() const { return world().module<Audio>(); }
+Audio* AudioSource::audio() const {
+    return world().module<Audio>();
+}
 
 int AudioSource::channel() {
     Audio* a = audio();

@@ -9,7 +9,7 @@
 class Audio;
 
 class AudioSource : public Part {
-public:
+  public:
     /// Start playing when the object is (or becomes) active in the scene.
     bool playOnAwake = false;
     /// Loop the clip; takes effect at the next play().
@@ -36,7 +36,7 @@ public:
     void onActiveInSceneChanged(bool active) override;
     void onDestroying() override;
 
-private:
+  private:
     Audio* audio() const;
     int channel();
 
@@ -48,7 +48,7 @@ private:
 
 /// Muffles the AudioSource of the same object: a resonant low-pass on its channel.
 class AudioLowPassFilter : public Part {
-public:
+  public:
     [[nodiscard]] bool enabled() const { return enabled_; }
     void setEnabled(bool enabled);
     /// Hz; kept between 10 Hz and just under half the mixer's rate when applied.
@@ -60,7 +60,7 @@ public:
 
     void onAttached() override { refresh(); }
 
-private:
+  private:
     void refresh();
     bool enabled_ = true;
     float cutoffHz_ = 5000.0f;

@@ -48,7 +48,8 @@ void CutscenePlayer::play() {
         resume();
         return;
     }
-    if (state_ == CutsceneState::Playing || timeline == nullptr || !object().activeInScene()) return;
+    if (state_ == CutsceneState::Playing || timeline == nullptr || !object().activeInScene())
+        return;
     state_ = CutsceneState::Playing;
     time_ = 0.0f;
     evaluateStart_ = true;
@@ -113,8 +114,10 @@ void CutscenePlayer::advance(float seconds) {
     time_ = wrap == CutsceneWrap::Loop ? std::fmod(to, duration) : duration;
     fire(from, duration, first);
     if (generation != generation_) return;  // a key stopped, paused or restarted it
-    if (wrap == CutsceneWrap::Loop) fire(0.0f, time_, true);
-    else if (wrap == CutsceneWrap::None) stop();
+    if (wrap == CutsceneWrap::Loop)
+        fire(0.0f, time_, true);
+    else if (wrap == CutsceneWrap::None)
+        stop();
 }
 
 void CutscenePlayer::fire(float from, float to, bool fromInclusive) {
@@ -123,10 +126,12 @@ void CutscenePlayer::fire(float from, float to, bool fromInclusive) {
     for (std::size_t t = 0; t < tracks.size(); ++t) {
         if (tracks[t].kind == CutsceneTrackKind::Transform) continue;
         for (std::size_t k = 0; k < tracks[t].keys.size(); ++k)
-            if (crosses(tracks[t].keys[k].time, from, to, fromInclusive)) due.push_back({tracks[t].keys[k].time, t, k});
+            if (crosses(tracks[t].keys[k].time, from, to, fromInclusive))
+                due.push_back({tracks[t].keys[k].time, t, k});
     }
     // Keys happen in time order across tracks; at one time, in track order.
-    std::stable_sort(due.begin(), due.end(), [](const Due& a, const Due& b) { return a.time < b.time; });
+    std::stable_sort(due.begin(), due.end(),
+                     [](const Due& a, const Due& b) { return a.time < b.time; });
     const std::uint64_t generation = generation_;
     const std::shared_ptr<const CutsceneTimeline> keep = timeline;  // a key may swap the timeline
     for (const Due& d : due) {
@@ -141,20 +146,24 @@ void CutscenePlayer::applyTransforms(float from, float to, bool fromInclusive) {
         const CutsceneTrack& track = timeline->tracks[t];
         if (track.kind != CutsceneTrackKind::Transform || track.keys.empty()) continue;
         // Before its first key a track leaves the object alone; after its last it stops writing.
-        if (to < track.keys.front().time || (!fromInclusive && from > track.keys.back().time)) continue;
+        if (to < track.keys.front().time || (!fromInclusive && from > track.keys.back().time))
+            continue;
         SceneObject* o = target(t);
         if (o == nullptr) continue;
         Vec2 position;
-        if (sample(track.keys, to, [](const CutsceneKey& k) { return k.hasPosition; },
-                   [](const CutsceneKey& k) { return k.position; }, position))
+        if (sample(
+                track.keys, to, [](const CutsceneKey& k) { return k.hasPosition; },
+                [](const CutsceneKey& k) { return k.position; }, position))
             o->setLocalPosition(position);
         float rotation = 0.0f;
-        if (sample(track.keys, to, [](const CutsceneKey& k) { return k.hasRotation; },
-                   [](const CutsceneKey& k) { return k.rotation; }, rotation))
+        if (sample(
+                track.keys, to, [](const CutsceneKey& k) { return k.hasRotation; },
+                [](const CutsceneKey& k) { return k.rotation; }, rotation))
             o->setLocalRotation(rotation);
         Vec2 scale;
-        if (sample(track.keys, to, [](const CutsceneKey& k) { return k.hasScale; },
-                   [](const CutsceneKey& k) { return k.scale; }, scale))
+        if (sample(
+                track.keys, to, [](const CutsceneKey& k) { return k.hasScale; },
+                [](const CutsceneKey& k) { return k.scale; }, scale))
             o->setLocalScale({scale.x, scale.y, o->localScale().z});
     }
 }
@@ -164,27 +173,37 @@ void CutscenePlayer::applyKey(std::size_t trackIndex, const CutsceneKey& key) {
     if (o == nullptr) return;
     const Cutscenes* module = world().module<Cutscenes>();
     switch (timeline->tracks[trackIndex].kind) {
-        case CutsceneTrackKind::Activation: o->setActive(key.flag); break;
+        case CutsceneTrackKind::Activation:
+            o->setActive(key.flag);
+            break;
         case CutsceneTrackKind::Animation:
-            if (module == nullptr || !module->animatorBridge() || !module->animatorBridge()(*o, key))
-                devLog("cutscene on \"" + object().name() + "\": \"" + o->name() + "\" has no animator for \"" + key.parameter + "\"");
+            if (module == nullptr || !module->animatorBridge() ||
+                !module->animatorBridge()(*o, key))
+                devLog("cutscene on \"" + object().name() + "\": \"" + o->name() +
+                       "\" has no animator for \"" + key.parameter + "\"");
             break;
         case CutsceneTrackKind::Calls:
             if (key.script.empty()) {
                 o->sendMessage(key.method, key.arg);
             } else if (const ScriptKind* kind = ScriptKinds::find(key.script); kind != nullptr) {
-                if (Script* s = o->getScript(*kind)) s->callMethod(key.method, key.arg);
-                else devLog("cutscene on \"" + object().name() + "\": \"" + o->name() + "\" has no " + key.script);
+                if (Script* s = o->getScript(*kind))
+                    s->callMethod(key.method, key.arg);
+                else
+                    devLog("cutscene on \"" + object().name() + "\": \"" + o->name() +
+                           "\" has no " + key.script);
             }
             break;
         case CutsceneTrackKind::Audio:
             if (AudioSource* a = o->getPart<AudioSource>()) key.flag ? a->play() : a->stop();
             break;
         case CutsceneTrackKind::Dialog:
-            if (UiText* text = o->getPart<UiText>()) text->text = key.text;
-            else if (module != nullptr && module->textBridge()) module->textBridge()(*o, key.text);
+            if (UiText* text = o->getPart<UiText>())
+                text->text = key.text;
+            else if (module != nullptr && module->textBridge())
+                module->textBridge()(*o, key.text);
             break;
-        case CutsceneTrackKind::Transform: break;
+        case CutsceneTrackKind::Transform:
+            break;
     }
 }
 
@@ -206,7 +225,8 @@ SceneObject* CutscenePlayer::target(std::size_t trackIndex) {
     }
     if (found == nullptr && trackIndex < warned_.size() && !warned_[trackIndex]) {
         warned_[trackIndex] = true;
-        devLog("cutscene on \"" + object().name() + "\": no object \"" + path + "\" for track " + std::to_string(trackIndex));
+        devLog("cutscene on \"" + object().name() + "\": no object \"" + path + "\" for track " +
+               std::to_string(trackIndex));
     }
     return found;
 }

@@ -19,7 +19,7 @@ enum class CutsceneState { Stopped, Playing, Paused };
 enum class CutsceneWrap { None, Hold, Loop };
 
 class CutscenePlayer : public Part {
-public:
+  public:
     std::shared_ptr<const CutsceneTimeline> timeline;
     /// Play when the object becomes active in the scene.
     bool playOnAwake = true;
@@ -51,7 +51,7 @@ public:
     void onActiveInSceneChanged(bool active) override;
     void onDestroying() override;
 
-private:
+  private:
     void fire(float from, float to, bool fromInclusive);
     void applyKey(std::size_t trackIndex, const CutsceneKey& key);
     void applyTransforms(float from, float to, bool fromInclusive);
@@ -68,7 +68,7 @@ private:
 /// Advances every cutscene player of active objects and lets the cutscenes reach pieces they
 /// do not link against (the animator, text renderers).
 class Cutscenes : public FrameModule {
-public:
+  public:
     /// Sets an animation parameter on the object; false when it has no animator.
     using AnimatorBridge = std::function<bool(SceneObject& target, const CutsceneKey& key)>;
     /// Shows dialog text on an object without a UiText (a text renderer); false when it can't.
@@ -81,7 +81,7 @@ public:
 
     void animate(World& world, float scaledDelta) override;
 
-private:
+  private:
     AnimatorBridge animator_;
     TextBridge text_;
 };

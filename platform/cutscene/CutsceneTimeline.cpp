@@ -19,7 +19,7 @@ constexpr TrackType kTrackTypes[] = {
 };
 
 class KeyReader {
-public:
+  public:
     KeyReader(const json& key, std::string where, const FaultSink& fault)
         : key_(key), where_(std::move(where)), fault_(fault) {}
 
@@ -59,12 +59,13 @@ public:
     }
     void onlyFields(std::initializer_list<const char*> allowed) const {
         for (const auto& [name, value] : key_.items())
-            if (std::none_of(allowed.begin(), allowed.end(), [&](const char* a) { return name == a; }))
+            if (std::none_of(allowed.begin(), allowed.end(),
+                             [&](const char* a) { return name == a; }))
                 fault(name, "unknown field (expected one of " + join(allowed) + ")");
     }
     bool ok() const { return ok_; }
 
-private:
+  private:
     static std::string join(std::initializer_list<const char*> names) {
         std::string s;
         for (const char* n : names) s += (s.empty() ? "" : ", ") + std::string(n);
@@ -87,10 +88,11 @@ MethodArg readArg(const json& v, const KeyReader& r) {
 
 void readAnimationKey(const KeyReader& r, CutsceneKey& k) {
     r.onlyFields({"time", "trigger", "bool", "float", "int", "value"});
-    const std::pair<const char*, AnimationParamKind> kinds[] = {{"trigger", AnimationParamKind::Trigger},
-                                                                {"bool", AnimationParamKind::Bool},
-                                                                {"float", AnimationParamKind::Float},
-                                                                {"int", AnimationParamKind::Int}};
+    const std::pair<const char*, AnimationParamKind> kinds[] = {
+        {"trigger", AnimationParamKind::Trigger},
+        {"bool", AnimationParamKind::Bool},
+        {"float", AnimationParamKind::Float},
+        {"int", AnimationParamKind::Int}};
     int found = 0;
     for (const auto& [name, kind] : kinds) {
         if (!r.has(name)) continue;
@@ -98,7 +100,10 @@ void readAnimationKey(const KeyReader& r, CutsceneKey& k) {
         k.paramKind = kind;
         k.parameter = r.text(name);
     }
-    if (found != 1) r.fault("", "needs exactly one parameter (expected \"trigger\", \"bool\", \"float\" or \"int\")");
+    if (found != 1)
+        r.fault(
+            "",
+            "needs exactly one parameter (expected \"trigger\", \"bool\", \"float\" or \"int\")");
     if (k.paramKind == AnimationParamKind::Bool) k.flag = r.boolean("value");
     if (k.paramKind == AnimationParamKind::Float || k.paramKind == AnimationParamKind::Int) {
         k.number = r.number("value", 0.0f);
@@ -115,9 +120,11 @@ void readCallKey(const KeyReader& r, const json& j, CutsceneKey& k) {
     if (j.contains("arg")) k.arg = readArg(j.at("arg"), r);
     if (k.script.empty()) return;
     const ScriptKind* kind = ScriptKinds::find(k.script);
-    if (kind == nullptr) r.fault("script", "unknown script kind \"" + k.script + "\" (expected a registered kind)");
+    if (kind == nullptr)
+        r.fault("script", "unknown script kind \"" + k.script + "\" (expected a registered kind)");
     else if (!k.method.empty() && kind->method(k.method) == nullptr)
-        r.fault("method", "\"" + k.script + "\" has no method \"" + k.method + "\" (expected one of its methods)");
+        r.fault("method", "\"" + k.script + "\" has no method \"" + k.method +
+                              "\" (expected one of its methods)");
 }
 
 void readKey(CutsceneTrackKind kind, const json& j, const KeyReader& r, CutsceneKey& k) {
@@ -133,8 +140,12 @@ void readKey(CutsceneTrackKind kind, const json& j, const KeyReader& r, Cutscene
             if ((k.hasRotation = r.has("rotation"))) k.rotation = r.number("rotation", 0.0f);
             if ((k.hasScale = r.has("scale"))) k.scale = r.vec("scale", {1, 1});
             break;
-        case CutsceneTrackKind::Animation: readAnimationKey(r, k); break;
-        case CutsceneTrackKind::Calls: readCallKey(r, j, k); break;
+        case CutsceneTrackKind::Animation:
+            readAnimationKey(r, k);
+            break;
+        case CutsceneTrackKind::Calls:
+            readCallKey(r, j, k);
+            break;
         case CutsceneTrackKind::Audio:
             r.onlyFields({"time", "play"});
             if (!r.has("play")) r.fault("play", "missing (expected true to play, false to stop)");
@@ -148,7 +159,8 @@ void readKey(CutsceneTrackKind kind, const json& j, const KeyReader& r, Cutscene
     }
 }
 
-bool readTrack(const json& j, const std::string& where, float duration, CutsceneTrack& track, const FaultSink& fault) {
+bool readTrack(const json& j, const std::string& where, float duration, CutsceneTrack& track,
+               const FaultSink& fault) {
     bool ok = true;
     const auto bad = [&](const std::string& m) {
         fault(where + m);
@@ -165,13 +177,19 @@ bool readTrack(const json& j, const std::string& where, float duration, Cutscene
         if (type != std::end(kTrackTypes)) {
             ++kinds;
             track.kind = type->kind;
-            if (value.is_string()) track.target = value.get<std::string>();
-            else bad("." + key + ": not a string (expected an object path)");
+            if (value.is_string())
+                track.target = value.get<std::string>();
+            else
+                bad("." + key + ": not a string (expected an object path)");
         } else if (key != "keys") {
-            bad("." + key + ": unknown field (expected a track kind: activation, transform, animation, calls, audio, dialog; and keys)");
+            bad("." + key +
+                ": unknown field (expected a track kind: activation, transform, animation, calls, "
+                "audio, dialog; and keys)");
         }
     }
-    if (kinds != 1) bad(": needs exactly one track kind (expected activation, transform, animation, calls, audio or dialog)");
+    if (kinds != 1)
+        bad(": needs exactly one track kind (expected activation, transform, animation, calls, "
+            "audio or dialog)");
     if (!j.contains("keys") || !j.at("keys").is_array()) {
         bad(".keys: missing or not a list (expected a list of keys)");
         return false;
@@ -189,7 +207,8 @@ bool readTrack(const json& j, const std::string& where, float duration, Cutscene
         if (!r.has("time")) r.fault("time", "missing (expected seconds from the start)");
         key.time = r.number("time", 0.0f);
         if (key.time < 0.0f || key.time > duration)
-            r.fault("time", "outside the cutscene (expected 0 to the duration, " + std::to_string(duration) + " s)");
+            r.fault("time", "outside the cutscene (expected 0 to the duration, " +
+                                std::to_string(duration) + " s)");
         readKey(track.kind, keys[i], r, key);
         ok = ok && r.ok();
         track.keys.push_back(std::move(key));
@@ -212,7 +231,8 @@ bool readCutsceneTimeline(const json& j, CutsceneTimeline& out, const FaultSink&
             ok = false;
         }
     const json* d = j.contains("duration") ? &j.at("duration") : nullptr;
-    if (d == nullptr || !d->is_number() || !std::isfinite(d->get<double>()) || d->get<double>() <= 0.0) {
+    if (d == nullptr || !d->is_number() || !std::isfinite(d->get<double>()) ||
+        d->get<double>() <= 0.0) {
         fault("duration: missing or not a positive number (expected seconds > 0)");
         return false;
     }
@@ -225,7 +245,9 @@ bool readCutsceneTimeline(const json& j, CutsceneTimeline& out, const FaultSink&
     out.tracks.clear();
     for (std::size_t i = 0; i < tracks.size(); ++i) {
         CutsceneTrack track;
-        ok = readTrack(tracks[i], "tracks[" + std::to_string(i) + "]", out.duration, track, fault) && ok;
+        ok =
+            readTrack(tracks[i], "tracks[" + std::to_string(i) + "]", out.duration, track, fault) &&
+            ok;
         out.tracks.push_back(std::move(track));
     }
     return ok;

@@ -5,10 +5,14 @@
 //     "tracks": [
 //       {"activation": "Boundary", "keys": [{"time": 0.5, "active": false}]},
 //       {"transform": "Player", "keys": [{"time": 0, "position": [0, 0]},
-//                                        {"time": 2, "position": [5, 0], "rotation": 0, "scale": [1, 1]}]},
-//       {"animation": "Player", "keys": [{"time": 0, "trigger": "Run"}, {"time": 1, "bool": "Dead", "value": true},
-//                                        {"time": 1, "float": "Speed", "value": 3}, {"time": 2, "int": "Step", "value": 1}]},
-//       {"calls": "Manager", "keys": [{"time": 3, "method": "StartSong", "script": "MusicManager", "arg": 1}]},
+//                                        {"time": 2, "position": [5, 0], "rotation": 0, "scale":
+//                                        [1, 1]}]},
+//       {"animation": "Player", "keys": [{"time": 0, "trigger": "Run"}, {"time": 1, "bool": "Dead",
+//       "value": true},
+//                                        {"time": 1, "float": "Speed", "value": 3}, {"time": 2,
+//                                        "int": "Step", "value": 1}]},
+//       {"calls": "Manager", "keys": [{"time": 3, "method": "StartSong", "script": "MusicManager",
+//       "arg": 1}]},
 //       {"audio": "Music", "keys": [{"time": 0, "play": true}]},
 //       {"dialog": "Bubble/Text", "keys": [{"time": 1, "text": "Where am I?"}]} ] }
 //
@@ -67,4 +71,5 @@ using FaultSink = std::function<void(const std::string& message)>;
 /// Reads a timeline. Every fault goes to `fault` as "where: what is wrong (expected ...)", with
 /// `where` like "tracks[2].keys[0].time"; returns false when there was any. Unknown keys, NaN,
 /// negative times, times past the duration and unknown script kinds or methods are faults.
-bool readCutsceneTimeline(const nlohmann::json& json, CutsceneTimeline& out, const FaultSink& fault);
+bool readCutsceneTimeline(const nlohmann::json& json, CutsceneTimeline& out,
+                          const FaultSink& fault);

@@ -17,16 +17,20 @@ using nlohmann::json;
 
 /// Passes faults on with the name of the field inside the part ("clip: not a string ...").
 class FieldOfPart : public FieldReader {
-public:
+  public:
     FieldOfPart(FieldReader& part, std::string field) : part_(part), field_(std::move(field)) {}
     void fault(const std::string& message) override { part_.fault(field_ + ": " + message); }
     SceneObject* object(const json& ref) override { return part_.object(ref); }
-    Script* script(const json& ref, const ScriptKind& kind) override { return part_.script(ref, kind); }
-    Part* part(const json& ref, const std::type_info& type) override { return part_.part(ref, type); }
+    Script* script(const json& ref, const ScriptKind& kind) override {
+        return part_.script(ref, kind);
+    }
+    Part* part(const json& ref, const std::type_info& type) override {
+        return part_.part(ref, type);
+    }
     TemplateRef templ(const json& ref) override { return part_.templ(ref); }
     void eventList(const json& value, EventList& out) override { part_.eventList(value, out); }
 
-private:
+  private:
     FieldReader& part_;
     std::string field_;
 };
@@ -34,7 +38,8 @@ private:
 /// The part's JSON must be an object with only these fields.
 bool isPartObject(const json& value, std::initializer_list<const char*> fields, FieldReader& r) {
     if (!value.is_object()) {
-        r.fault("not an object (expected {...} with " + std::to_string(fields.size()) + " optional fields)");
+        r.fault("not an object (expected {...} with " + std::to_string(fields.size()) +
+                " optional fields)");
         return false;
     }
     for (const auto& [name, v] : value.items()) {
@@ -104,7 +109,9 @@ void readLowPass(SceneObject& object, const json& value, FieldReader& r) {
     filter->setEnabled(enabled);
 }
 
-std::shared_ptr<const CutsceneTimeline> readTimeline(const json& value, const std::string& contentRoot, FieldReader& r) {
+std::shared_ptr<const CutsceneTimeline> readTimeline(const json& value,
+                                                     const std::string& contentRoot,
+                                                     FieldReader& r) {
     FieldOfPart field(r, "timeline");
     json text = value;
     std::string where = "timeline";
@@ -115,17 +122,20 @@ std::shared_ptr<const CutsceneTimeline> readTimeline(const json& value, const st
         std::ifstream in(contentRoot + "/" + path.path);
         text = json::parse(in, nullptr, /*allow_exceptions=*/false, /*ignore_comments=*/true);
         if (!in || text.is_discarded()) {
-            field.fault("cannot read \"" + path.path + "\" as JSON (expected a cutscene file in the content folder)");
+            field.fault("cannot read \"" + path.path +
+                        "\" as JSON (expected a cutscene file in the content folder)");
             return nullptr;
         }
         where = path.path;
     }
     auto timeline = std::make_shared<CutsceneTimeline>();
-    const bool ok = readCutsceneTimeline(text, *timeline, [&](const std::string& m) { r.fault(where + ": " + m); });
+    const bool ok = readCutsceneTimeline(text, *timeline,
+                                         [&](const std::string& m) { r.fault(where + ": " + m); });
     return ok ? timeline : nullptr;
 }
 
-void readCutscene(SceneObject& object, const json& value, FieldReader& r, const std::string& contentRoot) {
+void readCutscene(SceneObject& object, const json& value, FieldReader& r,
+                  const std::string& contentRoot) {
     if (!isPartObject(value, {"timeline", "playOnAwake", "wrap"}, r)) return;
     if (!value.contains("timeline")) {
         r.fault("timeline: missing (expected a cutscene file path or an inline timeline)");
@@ -135,9 +145,12 @@ void readCutscene(SceneObject& object, const json& value, FieldReader& r, const 
     readOptional(value, "playOnAwake", player->playOnAwake, r);
     std::string wrap = "none";
     readOptional(value, "wrap", wrap, r);
-    if (wrap == "hold") player->wrap = CutsceneWrap::Hold;
-    else if (wrap == "loop") player->wrap = CutsceneWrap::Loop;
-    else if (wrap != "none") r.fault("wrap: \"" + wrap + "\" (expected \"none\", \"hold\" or \"loop\")");
+    if (wrap == "hold")
+        player->wrap = CutsceneWrap::Hold;
+    else if (wrap == "loop")
+        player->wrap = CutsceneWrap::Loop;
+    else if (wrap != "none")
+        r.fault("wrap: \"" + wrap + "\" (expected \"none\", \"hold\" or \"loop\")");
     player->timeline = readTimeline(value.at("timeline"), contentRoot, r);
 }
 }  // namespace
@@ -145,7 +158,8 @@ void readCutscene(SceneObject& object, const json& value, FieldReader& r, const 
 void registerInteractionPartReaders(std::string contentRoot) {
     PartReaders::add("audio", readAudio);
     PartReaders::add("lowPass", readLowPass);
-    PartReaders::add("cutscene", [root = std::move(contentRoot)](SceneObject& o, const json& v, FieldReader& r) {
-        readCutscene(o, v, r, root);
-    });
+    PartReaders::add(
+        "cutscene", [root = std::move(contentRoot)](SceneObject& o, const json& v, FieldReader& r) {
+            readCutscene(o, v, r, root);
+        });
 }

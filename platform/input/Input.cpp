@@ -12,7 +12,9 @@ constexpr float kStickThreshold = 0.5f;
 constexpr std::size_t kMaxQueuedEvents = 4096;
 const std::string kPadPrefix = "Pad ";
 
-std::string padName(const std::string& button) { return kPadPrefix + button; }
+std::string padName(const std::string& button) {
+    return kPadPrefix + button;
+}
 }  // namespace
 
 Input::Bindings Input::defaultBindings() {
@@ -31,7 +33,9 @@ Input::Input(const Bindings& bindings) : bindings_(defaultBindings()) {
     for (const auto& [name, keys] : bindings) bindings_[name] = keys;
 }
 
-void Input::setSource(std::unique_ptr<InputSource> source) { source_ = std::move(source); }
+void Input::setSource(std::unique_ptr<InputSource> source) {
+    source_ = std::move(source);
+}
 
 void Input::inject(InputEvent event) {
     if (!event.isGameplayInput()) {
@@ -121,13 +125,27 @@ void Input::apply(const InputEvent& e) {
 
 void Input::applyWindow(const InputEvent& e) {
     switch (e.kind) {
-        case InputEventKind::FocusLost: window_.focused = false; break;
-        case InputEventKind::FocusGained: window_.focused = true; break;
-        case InputEventKind::Hidden: window_.visible = false; break;
-        case InputEventKind::Shown: window_.visible = true; break;
-        case InputEventKind::CloseRequested: window_.closeRequested = true; break;
-        case InputEventKind::PadRemoved: gamepadInUse_ = false; padAxes_.clear(); break;
-        default: break;
+        case InputEventKind::FocusLost:
+            window_.focused = false;
+            break;
+        case InputEventKind::FocusGained:
+            window_.focused = true;
+            break;
+        case InputEventKind::Hidden:
+            window_.visible = false;
+            break;
+        case InputEventKind::Shown:
+            window_.visible = true;
+            break;
+        case InputEventKind::CloseRequested:
+            window_.closeRequested = true;
+            break;
+        case InputEventKind::PadRemoved:
+            gamepadInUse_ = false;
+            padAxes_.clear();
+            break;
+        default:
+            break;
     }
 }
 
@@ -137,7 +155,8 @@ void Input::setHeld(const std::string& name, bool down) {
 }
 
 void Input::applyTouch(long long id, TouchPhase phase, Vec2 position) {
-    auto it = std::find_if(touches_.begin(), touches_.end(), [&](const Touch& t) { return t.id == id; });
+    auto it =
+        std::find_if(touches_.begin(), touches_.end(), [&](const Touch& t) { return t.id == id; });
     if (phase == TouchPhase::Began) {
         if (it != touches_.end()) touches_.erase(it);
         touches_.push_back(Touch{id, TouchPhase::Began, position, {}});
@@ -165,9 +184,15 @@ const Touch* Input::touch(long long id) const {
     return nullptr;
 }
 
-bool Input::getKey(std::string_view key) const { return held_.contains(key); }
-bool Input::getKeyDown(std::string_view key) const { return wentDown_.contains(key); }
-bool Input::getKeyUp(std::string_view key) const { return wentUp_.contains(key); }
+bool Input::getKey(std::string_view key) const {
+    return held_.contains(key);
+}
+bool Input::getKeyDown(std::string_view key) const {
+    return wentDown_.contains(key);
+}
+bool Input::getKeyUp(std::string_view key) const {
+    return wentUp_.contains(key);
+}
 
 const std::vector<std::string>& Input::bound(const std::string& name) const {
     static const std::vector<std::string> none;
@@ -177,16 +202,19 @@ const std::vector<std::string>& Input::bound(const std::string& name) const {
 
 bool Input::anyBound(std::string_view name, const std::set<std::string, std::less<>>& set) const {
     const auto& keys = bound(std::string(name));
-    return std::any_of(keys.begin(), keys.end(), [&](const std::string& k) { return set.contains(k); });
+    return std::any_of(keys.begin(), keys.end(),
+                       [&](const std::string& k) { return set.contains(k); });
 }
 
 float Input::getAxisRaw(std::string_view axis) const {
     const std::string name(axis);
-    const float keys = (anyBound(name + "+", held_) ? 1.0f : 0.0f) - (anyBound(name + "-", held_) ? 1.0f : 0.0f);
+    const float keys =
+        (anyBound(name + "+", held_) ? 1.0f : 0.0f) - (anyBound(name + "-", held_) ? 1.0f : 0.0f);
     if (keys != 0.0f) return keys;
     for (const std::string& padAxis : bound(name)) {
         const auto it = padAxes_.find(padAxis);
-        if (it != padAxes_.end() && std::fabs(it->second) >= kStickThreshold) return it->second > 0 ? 1.0f : -1.0f;
+        if (it != padAxes_.end() && std::fabs(it->second) >= kStickThreshold)
+            return it->second > 0 ? 1.0f : -1.0f;
     }
     return 0.0f;
 }

@@ -16,7 +16,7 @@
 /// Where events come from. `pump` may be called any number of times (the app loop pumps while
 /// the game is paused, to see the window come back); `frameStarting` once per frame.
 class InputSource {
-public:
+  public:
     virtual ~InputSource() = default;
     virtual void pump(std::vector<InputEvent>& /*out*/) {}
     virtual void frameStarting(std::vector<InputEvent>& /*out*/) {}
@@ -39,7 +39,7 @@ struct WindowState {
 };
 
 class Input : public FrameModule {
-public:
+  public:
     /// Named input -> what drives it. "Jump": keys or pad buttons ("Space", "Pad A"); an axis
     /// "Horizontal" is driven by "Horizontal+" / "Horizontal-" keys and by "Horizontal" pad axes
     /// ("Pad LeftX").
@@ -89,14 +89,15 @@ public:
     /// The gameplay events applied this frame, in order (what a recording writes).
     [[nodiscard]] const std::vector<InputEvent>& frameEvents() const { return frameEvents_; }
 
-private:
+  private:
     void beginFrame();
     void apply(const InputEvent& event);
     void applyWindow(const InputEvent& event);
     void setHeld(const std::string& name, bool down);
     void applyTouch(long long id, TouchPhase phase, Vec2 position);
     [[nodiscard]] const std::vector<std::string>& bound(const std::string& name) const;
-    [[nodiscard]] bool anyBound(std::string_view name, const std::set<std::string, std::less<>>& set) const;
+    [[nodiscard]] bool anyBound(std::string_view name,
+                                const std::set<std::string, std::less<>>& set) const;
 
     Bindings bindings_;
     std::unique_ptr<InputSource> source_;

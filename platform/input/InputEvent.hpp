@@ -8,15 +8,15 @@
 #include "platform/Types.hpp"
 
 enum class InputEventKind {
-    Key,            // name, down
-    Button,         // a named input pressed directly ("Jump"), name, down
-    Touch,          // finger, phase, position
-    MouseButton,    // down, position (the mouse acts as a touch)
-    MouseMove,      // position
-    PadButton,      // name ("A", "Start", "DpadLeft" ...), down
-    PadAxis,        // name ("LeftX", "LeftY"), value -1..1 (y up)
-    PadConnected,   // a gamepad was plugged in
-    PadRemoved,     // the last gamepad went away
+    Key,           // name, down
+    Button,        // a named input pressed directly ("Jump"), name, down
+    Touch,         // finger, phase, position
+    MouseButton,   // down, position (the mouse acts as a touch)
+    MouseMove,     // position
+    PadButton,     // name ("A", "Start", "DpadLeft" ...), down
+    PadAxis,       // name ("LeftX", "LeftY"), value -1..1 (y up)
+    PadConnected,  // a gamepad was plugged in
+    PadRemoved,    // the last gamepad went away
     FocusLost,
     FocusGained,
     Hidden,

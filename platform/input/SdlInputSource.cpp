@@ -18,19 +18,32 @@ constexpr float kStickStep = 0.05f;
 
 const char* padButtonName(Uint8 button) {
     switch (button) {
-        case SDL_CONTROLLER_BUTTON_A: return "A";
-        case SDL_CONTROLLER_BUTTON_B: return "B";
-        case SDL_CONTROLLER_BUTTON_X: return "X";
-        case SDL_CONTROLLER_BUTTON_Y: return "Y";
-        case SDL_CONTROLLER_BUTTON_BACK: return "Back";
-        case SDL_CONTROLLER_BUTTON_START: return "Start";
-        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return "LeftShoulder";
-        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return "RightShoulder";
-        case SDL_CONTROLLER_BUTTON_DPAD_UP: return "DpadUp";
-        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return "DpadDown";
-        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return "DpadLeft";
-        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return "DpadRight";
-        default: return nullptr;
+        case SDL_CONTROLLER_BUTTON_A:
+            return "A";
+        case SDL_CONTROLLER_BUTTON_B:
+            return "B";
+        case SDL_CONTROLLER_BUTTON_X:
+            return "X";
+        case SDL_CONTROLLER_BUTTON_Y:
+            return "Y";
+        case SDL_CONTROLLER_BUTTON_BACK:
+            return "Back";
+        case SDL_CONTROLLER_BUTTON_START:
+            return "Start";
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+            return "LeftShoulder";
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+            return "RightShoulder";
+        case SDL_CONTROLLER_BUTTON_DPAD_UP:
+            return "DpadUp";
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+            return "DpadDown";
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+            return "DpadLeft";
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+            return "DpadRight";
+        default:
+            return nullptr;
     }
 }
 
@@ -49,7 +62,9 @@ TouchPhase fingerPhase(Uint32 type) {
 }
 }  // namespace
 
-Vec2 wholeWindowToCanvas(Vec2 f) { return {f.x * kCanvasWidth, (1.0f - f.y) * kCanvasHeight}; }
+Vec2 wholeWindowToCanvas(Vec2 f) {
+    return {f.x * kCanvasWidth, (1.0f - f.y) * kCanvasHeight};
+}
 
 struct SdlInputSource::Pads {
     std::map<SDL_JoystickID, SDL_GameController*> open;
@@ -91,7 +106,8 @@ SdlInputSource::SdlInputSource() : pads_(std::make_unique<Pads>()) {
     // every on-screen button twice.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-    if (SDL_InitSubSystem(SDL_INIT_EVENTS) != 0) devLog(std::string("input: SDL events unavailable: ") + SDL_GetError());
+    if (SDL_InitSubSystem(SDL_INIT_EVENTS) != 0)
+        devLog(std::string("input: SDL events unavailable: ") + SDL_GetError());
     controllers_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
     if (!controllers_) devLog(std::string("input: no game controller support: ") + SDL_GetError());
 }
@@ -117,40 +133,63 @@ void SdlInputSource::pump(std::vector<InputEvent>& out) {
             case SDL_FINGERMOTION:
             case SDL_FINGERUP:
                 out.push_back(InputEvent::touch(static_cast<long long>(e.tfinger.fingerId),
-                                                fingerPhase(e.type), mapping_({e.tfinger.x, e.tfinger.y})));
+                                                fingerPhase(e.type),
+                                                mapping_({e.tfinger.x, e.tfinger.y})));
                 break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP:
                 if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
                     out.push_back(InputEvent::mouseButton(
-                        e.type == SDL_MOUSEBUTTONDOWN, mapping_(windowFraction(e.button.windowID, e.button.x, e.button.y))));
+                        e.type == SDL_MOUSEBUTTONDOWN,
+                        mapping_(windowFraction(e.button.windowID, e.button.x, e.button.y))));
                 break;
             case SDL_MOUSEMOTION:
                 if (e.motion.which != SDL_TOUCH_MOUSEID)
-                    out.push_back(InputEvent::mouseMove(mapping_(windowFraction(e.motion.windowID, e.motion.x, e.motion.y))));
+                    out.push_back(InputEvent::mouseMove(
+                        mapping_(windowFraction(e.motion.windowID, e.motion.x, e.motion.y))));
                 break;
-            case SDL_CONTROLLERDEVICEADDED: pads_->add(e.cdevice.which, out); break;
-            case SDL_CONTROLLERDEVICEREMOVED: pads_->remove(e.cdevice.which, out); break;
+            case SDL_CONTROLLERDEVICEADDED:
+                pads_->add(e.cdevice.which, out);
+                break;
+            case SDL_CONTROLLERDEVICEREMOVED:
+                pads_->remove(e.cdevice.which, out);
+                break;
             case SDL_CONTROLLERBUTTONDOWN:
             case SDL_CONTROLLERBUTTONUP:
                 if (const char* name = padButtonName(e.cbutton.button))
                     out.push_back(InputEvent::padButton(name, e.type == SDL_CONTROLLERBUTTONDOWN));
                 break;
-            case SDL_CONTROLLERAXISMOTION: pads_->axis(e.caxis.axis, e.caxis.value, out); break;
-            case SDL_QUIT: out.push_back(InputEvent::window(InputEventKind::CloseRequested)); break;
+            case SDL_CONTROLLERAXISMOTION:
+                pads_->axis(e.caxis.axis, e.caxis.value, out);
+                break;
+            case SDL_QUIT:
+                out.push_back(InputEvent::window(InputEventKind::CloseRequested));
+                break;
             case SDL_WINDOWEVENT:
                 switch (e.window.event) {
-                    case SDL_WINDOWEVENT_FOCUS_LOST: out.push_back(InputEvent::window(InputEventKind::FocusLost)); break;
-                    case SDL_WINDOWEVENT_FOCUS_GAINED: out.push_back(InputEvent::window(InputEventKind::FocusGained)); break;
+                    case SDL_WINDOWEVENT_FOCUS_LOST:
+                        out.push_back(InputEvent::window(InputEventKind::FocusLost));
+                        break;
+                    case SDL_WINDOWEVENT_FOCUS_GAINED:
+                        out.push_back(InputEvent::window(InputEventKind::FocusGained));
+                        break;
                     case SDL_WINDOWEVENT_HIDDEN:
-                    case SDL_WINDOWEVENT_MINIMIZED: out.push_back(InputEvent::window(InputEventKind::Hidden)); break;
+                    case SDL_WINDOWEVENT_MINIMIZED:
+                        out.push_back(InputEvent::window(InputEventKind::Hidden));
+                        break;
                     case SDL_WINDOWEVENT_SHOWN:
-                    case SDL_WINDOWEVENT_RESTORED: out.push_back(InputEvent::window(InputEventKind::Shown)); break;
-                    case SDL_WINDOWEVENT_CLOSE: out.push_back(InputEvent::window(InputEventKind::CloseRequested)); break;
-                    default: break;
+                    case SDL_WINDOWEVENT_RESTORED:
+                        out.push_back(InputEvent::window(InputEventKind::Shown));
+                        break;
+                    case SDL_WINDOWEVENT_CLOSE:
+                        out.push_back(InputEvent::window(InputEventKind::CloseRequested));
+                        break;
+                    default:
+                        break;
                 }
                 break;
-            default: break;
+            default:
+                break;
         }
     }
 }

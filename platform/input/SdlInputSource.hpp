@@ -15,7 +15,7 @@ using CanvasMapping = std::function<Vec2(Vec2 windowFraction)>;
 Vec2 wholeWindowToCanvas(Vec2 windowFraction);
 
 class SdlInputSource : public InputSource {
-public:
+  public:
     /// Starts SDL's event and game controller subsystems (a missing controller subsystem is
     /// logged and the keyboard, mouse and fingers still work).
     SdlInputSource();
@@ -27,7 +27,7 @@ public:
     /// Drains SDL's event queue.
     void pump(std::vector<InputEvent>& out) override;
 
-private:
+  private:
     struct Pads;
     CanvasMapping mapping_ = wholeWindowToCanvas;
     std::unique_ptr<Pads> pads_;

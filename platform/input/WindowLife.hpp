@@ -8,7 +8,7 @@
 #include "platform/input/Input.hpp"
 
 class WindowLife {
-public:
+  public:
     /// Called with true when the game pauses and false when it resumes (pause the audio).
     explicit WindowLife(std::function<void(bool paused)> onPauseChanged = {})
         : onPauseChanged_(std::move(onPauseChanged)) {}
@@ -33,7 +33,7 @@ public:
         return seconds;
     }
 
-private:
+  private:
     using Clock = std::chrono::steady_clock;
     std::function<void(bool)> onPauseChanged_;
     bool paused_ = false;

@@ -1,6 +1,7 @@
 #pragma once
 // The engine pieces a player touches, installed in one call: Input (and the interface widgets'
-// response to it), Audio and Cutscenes.
+// response to it), Audio and Cutscenes (whose animation and dialog keys reach the Animator and
+// TextRenderer parts).
 
 #include <string>
 

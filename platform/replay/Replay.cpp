@@ -41,8 +41,8 @@ long wholeNumber(std::string_view w, const char* what) {
     long v = 0;
     const auto [end, ec] = std::from_chars(w.data(), w.data() + w.size(), v);
     if (ec != std::errc() || end != w.data() + w.size() || v < 0 || v > kMaxReplayFrames)
-        throw Fault{"\"" + std::string(w) + "\" is not a " + what + " (expected a whole number 0 to " +
-                    std::to_string(kMaxReplayFrames) + ")"};
+        throw Fault{"\"" + std::string(w) + "\" is not a " + what +
+                    " (expected a whole number 0 to " + std::to_string(kMaxReplayFrames) + ")"};
     return v;
 }
 
@@ -60,7 +60,8 @@ float number(std::string_view w, float lo, float hi) {
     if (ec != std::errc() || end != w.data() + w.size() || !std::isfinite(v) || v < lo || v > hi) {
         std::ostringstream range;
         range << lo << " to " << hi;
-        throw Fault{"\"" + std::string(w) + "\" is not a number in range (expected " + range.str() + ")"};
+        throw Fault{"\"" + std::string(w) + "\" is not a number in range (expected " + range.str() +
+                    ")"};
     }
     return v;
 }
@@ -72,7 +73,8 @@ bool downOrUp(std::string_view w) {
 }
 
 void needWords(const std::vector<std::string_view>& w, std::size_t count, const char* form) {
-    if (w.size() != count) throw Fault{std::string("wrong number of words (expected \"") + form + "\")"};
+    if (w.size() != count)
+        throw Fault{std::string("wrong number of words (expected \"") + form + "\")"};
 }
 
 // Canvas positions may lie a little off the canvas (a finger sliding past the edge), not miles.
@@ -85,7 +87,9 @@ Vec2 canvasPoint(std::string_view x, std::string_view y) {
 InputEvent readEvent(const std::vector<std::string_view>& w) {
     const std::string_view kind = w.size() > 1 ? w[1] : "";
     if (kind == "key" || kind == "button") {
-        if (w.size() < 4) throw Fault{"missing name or state (expected \"FRAME " + std::string(kind) + " NAME down|up\")"};
+        if (w.size() < 4)
+            throw Fault{"missing name or state (expected \"FRAME " + std::string(kind) +
+                        " NAME down|up\")"};
         const bool down = downOrUp(w.back());
         const std::string name = joined(w, 2, w.size() - 1);
         return kind == "key" ? InputEvent::key(name, down) : InputEvent::button(name, down);
@@ -94,10 +98,14 @@ InputEvent readEvent(const std::vector<std::string_view>& w) {
         needWords(w, 6, "FRAME touch ID began|moved|ended X Y");
         const long long id = fingerId(w[2]);
         TouchPhase phase;
-        if (w[3] == "began") phase = TouchPhase::Began;
-        else if (w[3] == "moved") phase = TouchPhase::Moved;
-        else if (w[3] == "ended") phase = TouchPhase::Ended;
-        else throw Fault{"\"" + std::string(w[3]) + "\" (expected began, moved or ended)"};
+        if (w[3] == "began")
+            phase = TouchPhase::Began;
+        else if (w[3] == "moved")
+            phase = TouchPhase::Moved;
+        else if (w[3] == "ended")
+            phase = TouchPhase::Ended;
+        else
+            throw Fault{"\"" + std::string(w[3]) + "\" (expected began, moved or ended)"};
         return InputEvent::touch(id, phase, canvasPoint(w[4], w[5]));
     }
     if (kind == "mouse") {
@@ -114,7 +122,8 @@ InputEvent readEvent(const std::vector<std::string_view>& w) {
         needWords(w, 4, "FRAME padaxis AXIS VALUE");
         return InputEvent::padAxis(std::string(w[2]), number(w[3], -1.0f, 1.0f));
     }
-    throw Fault{"unknown input \"" + std::string(kind) + "\" (expected key, button, touch, mouse, pad or padaxis)"};
+    throw Fault{"unknown input \"" + std::string(kind) +
+                "\" (expected key, button, touch, mouse, pad or padaxis)"};
 }
 
 void readLine(const std::vector<std::string_view>& w, Replay& replay) {
@@ -132,16 +141,19 @@ void readLine(const std::vector<std::string_view>& w, Replay& replay) {
     }
     const long frame = wholeNumber(w[0], "frame number");
     if (!replay.events.empty() && frame < replay.events.back().frame)
-        throw Fault{"frame " + std::to_string(frame) + " comes after frame " + std::to_string(replay.events.back().frame) +
-                    " (expected frames in order)"};
+        throw Fault{"frame " + std::to_string(frame) + " comes after frame " +
+                    std::to_string(replay.events.back().frame) + " (expected frames in order)"};
     replay.events.push_back({frame, readEvent(w)});
 }
 
 const char* phaseWord(TouchPhase p) {
     switch (p) {
-        case TouchPhase::Began: return "began";
-        case TouchPhase::Ended: return "ended";
-        default: return "moved";
+        case TouchPhase::Began:
+            return "began";
+        case TouchPhase::Ended:
+            return "ended";
+        default:
+            return "moved";
     }
 }
 
@@ -172,7 +184,8 @@ std::optional<Replay> parseReplay(std::string_view text, std::string& error) {
         try {
             if (!headerSeen) {
                 if (joined(w, 0, w.size()) != kHeader)
-                    throw Fault{"not a replay (expected the first line \"" + std::string(kHeader) + "\")"};
+                    throw Fault{"not a replay (expected the first line \"" + std::string(kHeader) +
+                                "\")"};
                 headerSeen = true;
                 continue;
             }
@@ -186,8 +199,10 @@ std::optional<Replay> parseReplay(std::string_view text, std::string& error) {
         error = "line 1: empty (expected the first line \"" + std::string(kHeader) + "\")";
         return std::nullopt;
     }
-    if (replay.endFrame >= 0 && !replay.events.empty() && replay.events.back().frame > replay.endFrame) {
-        error = "end " + std::to_string(replay.endFrame) + " comes before the last input, at frame " +
+    if (replay.endFrame >= 0 && !replay.events.empty() &&
+        replay.events.back().frame > replay.endFrame) {
+        error = "end " + std::to_string(replay.endFrame) +
+                " comes before the last input, at frame " +
                 std::to_string(replay.events.back().frame) + " (expected end after every input)";
         return std::nullopt;
     }
@@ -214,24 +229,32 @@ std::string replayHeader(const std::string& scene) {
 std::string replayLine(long frame, const InputEvent& e) {
     const std::string f = std::to_string(frame) + " ";
     switch (e.kind) {
-        case InputEventKind::Key: return f + "key " + e.name + (e.down ? " down" : " up");
-        case InputEventKind::Button: return f + "button " + e.name + (e.down ? " down" : " up");
+        case InputEventKind::Key:
+            return f + "key " + e.name + (e.down ? " down" : " up");
+        case InputEventKind::Button:
+            return f + "button " + e.name + (e.down ? " down" : " up");
         case InputEventKind::Touch:
-            return f + "touch " + std::to_string(e.finger) + " " + phaseWord(e.phase) + " " + point(e.position);
-        case InputEventKind::MouseButton: return f + "mouse " + (e.down ? "down " : "up ") + point(e.position);
-        case InputEventKind::MouseMove: return f + "mouse move " + point(e.position);
-        case InputEventKind::PadButton: return f + "pad " + e.name + (e.down ? " down" : " up");
+            return f + "touch " + std::to_string(e.finger) + " " + phaseWord(e.phase) + " " +
+                   point(e.position);
+        case InputEventKind::MouseButton:
+            return f + "mouse " + (e.down ? "down " : "up ") + point(e.position);
+        case InputEventKind::MouseMove:
+            return f + "mouse move " + point(e.position);
+        case InputEventKind::PadButton:
+            return f + "pad " + e.name + (e.down ? " down" : " up");
         case InputEventKind::PadAxis: {
             std::ostringstream v;
             v << e.value;
             return f + "padaxis " + e.name + " " + v.str();
         }
-        default: return {};
+        default:
+            return {};
     }
 }
 
 void ReplaySource::frameStarting(std::vector<InputEvent>& out) {
-    while (next_ < replay_.events.size() && replay_.events[next_].frame == frame_) out.push_back(replay_.events[next_++].event);
+    while (next_ < replay_.events.size() && replay_.events[next_].frame == frame_)
+        out.push_back(replay_.events[next_++].event);
     ++frame_;
 }
 

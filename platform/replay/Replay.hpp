@@ -63,13 +63,13 @@ std::string replayHeader(const std::string& scene);
 
 /// Feeds a replay's events to Input, frame by frame.
 class ReplaySource : public InputSource {
-public:
+  public:
     explicit ReplaySource(Replay replay) : replay_(std::move(replay)) {}
     void frameStarting(std::vector<InputEvent>& out) override;
     /// Frames handed out so far.
     [[nodiscard]] long frame() const { return frame_; }
 
-private:
+  private:
     Replay replay_;
     std::size_t next_ = 0;
     long frame_ = 0;
@@ -78,12 +78,12 @@ private:
 /// Writes the input of every frame as replay lines. Add it after the Input module: it reads the
 /// events Input applied in the same input stage.
 class ReplayRecorder : public FrameModule {
-public:
+  public:
     /// `out` must outlive the recorder; the header goes out at once.
     ReplayRecorder(std::ostream& out, const std::string& scene);
     void pollInput(World& world) override;
 
-private:
+  private:
     std::ostream& out_;
     long frame_ = 0;
 };

@@ -17,7 +17,8 @@ void collect(World& world, std::vector<W*>& active, std::vector<W*>& inactive) {
         for (W* w : parts) (o->activeInScene() ? active : inactive).push_back(w);
     }
     // Topmost first: the one drawn last gets the touch.
-    std::stable_sort(active.begin(), active.end(), [](const W* a, const W* b) { return a->sortingOrder > b->sortingOrder; });
+    std::stable_sort(active.begin(), active.end(),
+                     [](const W* a, const W* b) { return a->sortingOrder > b->sortingOrder; });
 }
 
 void release(UiButton& b) {
@@ -74,21 +75,25 @@ void UiInput::pollInput(World& world) {
 
 void UiInput::claimNewTouches(Frame& f) const {
     const auto heldBySomeone = [&](long long id) {
-        return std::any_of(f.buttons.begin(), f.buttons.end(), [&](UiButton* b) { return b->finger == id; }) ||
-               std::any_of(f.sticks.begin(), f.sticks.end(), [&](UiJoystick* j) { return j->finger == id; });
+        return std::any_of(f.buttons.begin(), f.buttons.end(),
+                           [&](UiButton* b) { return b->finger == id; }) ||
+               std::any_of(f.sticks.begin(), f.sticks.end(),
+                           [&](UiJoystick* j) { return j->finger == id; });
     };
     for (const Touch& t : f.input.touches()) {
         if (t.phase != TouchPhase::Began || heldBySomeone(t.id)) continue;
         // Buttons before the stick: the stick's generous hit area must not swallow a button.
         const auto button = std::find_if(f.buttons.begin(), f.buttons.end(), [&](UiButton* b) {
-            return b->finger == kNoFinger && !(f.gamepad && b->touchControl) && b->rect.contains(t.position);
+            return b->finger == kNoFinger && !(f.gamepad && b->touchControl) &&
+                   b->rect.contains(t.position);
         });
         if (button != f.buttons.end()) {
             (*button)->finger = t.id;
             continue;
         }
         const auto stick = std::find_if(f.sticks.begin(), f.sticks.end(), [&](UiJoystick* j) {
-            return j->finger == kNoFinger && !(f.gamepad && j->touchControl) && inHitArea(*j, t.position);
+            return j->finger == kNoFinger && !(f.gamepad && j->touchControl) &&
+                   inHitArea(*j, t.position);
         });
         if (stick != f.sticks.end()) (*stick)->finger = t.id;
     }

@@ -14,11 +14,11 @@ class UiButton;
 class UiJoystick;
 
 class UiInput : public FrameModule {
-public:
+  public:
     /// Needs the World's Input module; without one it does nothing.
     void pollInput(World& world) override;
 
-private:
+  private:
     struct Frame;
     void claimNewTouches(Frame& f) const;
     static void updateButton(UiButton& button, Frame& f);

@@ -25,7 +25,8 @@ void writeTone(const fs::path& file, float hz, float seconds) {
     const auto frames = static_cast<std::uint32_t>(seconds * kRate);
     std::vector<std::int16_t> pcm(frames);
     for (std::uint32_t i = 0; i < frames; ++i)
-        pcm[i] = static_cast<std::int16_t>(12000.0 * std::sin(2.0 * std::numbers::pi * hz * i / kRate));
+        pcm[i] =
+            static_cast<std::int16_t>(12000.0 * std::sin(2.0 * std::numbers::pi * hz * i / kRate));
     std::ofstream out(file, std::ios::binary);
     const auto u32 = [&](std::uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
     const auto u16 = [&](std::uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
@@ -41,7 +42,8 @@ void writeTone(const fs::path& file, float hz, float seconds) {
     u16(16);
     out.write("data", 4);
     u32(frames * 2);
-    out.write(reinterpret_cast<const char*>(pcm.data()), static_cast<std::streamsize>(pcm.size() * 2));
+    out.write(reinterpret_cast<const char*>(pcm.data()),
+              static_cast<std::streamsize>(pcm.size() * 2));
 }
 
 double rmsOfMiddleHalf(const fs::path& raw) {
@@ -55,10 +57,12 @@ double rmsOfMiddleHalf(const fs::path& raw) {
     return count == 0 ? 0.0 : std::sqrt(sum / double(count));
 }
 
-double decibels(double ratio) { return 20.0 * std::log10(ratio); }
+double decibels(double ratio) {
+    return 20.0 * std::log10(ratio);
+}
 
 class Sound : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         devlog::setStderr(false);
         dir = fs::temp_directory_path() / ("tolvaren_audio_" + std::to_string(::getpid()));
@@ -79,7 +83,8 @@ protected:
         SDL_setenv("SDL_DISKAUDIOFILE", out.c_str(), 1);
         {
             World world;
-            Audio& audio = world.addModule(std::make_unique<Audio>(Audio::Options{dir.string(), false, kRate}));
+            Audio& audio = world.addModule(
+                std::make_unique<Audio>(Audio::Options{dir.string(), false, kRate}));
             EXPECT_TRUE(audio.deviceOpen());
             AudioSource* source = world.createObject("Music").addPart<AudioSource>();
             source->setClip("tone5k.wav");
@@ -116,9 +121,11 @@ TEST_F(Sound, TheLowPassFilterMufflesAHighTone) {
 
 TEST_F(Sound, MasterVolumeZeroSilencesAndOneRestores) {
     const double full = listen([](World&, AudioSource&) {});
-    const double silent = listen([](World& w, AudioSource&) { w.module<Audio>()->setMasterVolume(0.0f); });
-    const double restored = listen([](World& w, AudioSource&) { w.module<Audio>()->setMasterVolume(0.0f); },
-                                   [](World& w) { w.module<Audio>()->setMasterVolume(1.0f); });
+    const double silent =
+        listen([](World& w, AudioSource&) { w.module<Audio>()->setMasterVolume(0.0f); });
+    const double restored =
+        listen([](World& w, AudioSource&) { w.module<Audio>()->setMasterVolume(0.0f); },
+               [](World& w) { w.module<Audio>()->setMasterVolume(1.0f); });
     ASSERT_GT(full, 1000.0);
     EXPECT_LT(silent, 1.0);
     EXPECT_LT(std::fabs(decibels(full / restored)), 1.0);
@@ -147,8 +154,10 @@ TEST_F(Sound, AssigningAClipStopsTheSourceUnlessItIsTheSameClip) {
 TEST_F(Sound, MasterVolumeStaysInsideZeroToOne) {
     SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
     World world;
-    Audio& audio = world.addModule(std::make_unique<Audio>(Audio::Options{dir.string(), false, kRate}));
-    const std::vector<std::pair<float, float>> cases = {{0.5f, 0.5f}, {-1.0f, 0.0f}, {3.0f, 1.0f}, {std::nanf(""), 1.0f}};
+    Audio& audio =
+        world.addModule(std::make_unique<Audio>(Audio::Options{dir.string(), false, kRate}));
+    const std::vector<std::pair<float, float>> cases = {
+        {0.5f, 0.5f}, {-1.0f, 0.0f}, {3.0f, 1.0f}, {std::nanf(""), 1.0f}};
     for (const auto& [set, expected] : cases) {
         audio.setMasterVolume(set);
         EXPECT_EQ(audio.masterVolume(), expected) << set;
@@ -159,7 +168,8 @@ TEST_F(Sound, WithoutADeviceSourcesKeepTheirStateSilently) {
     SDL_setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
     devlog::Capture log;
     World world;
-    Audio& audio = world.addModule(std::make_unique<Audio>(Audio::Options{dir.string(), false, kRate}));
+    Audio& audio =
+        world.addModule(std::make_unique<Audio>(Audio::Options{dir.string(), false, kRate}));
     EXPECT_FALSE(audio.deviceOpen());
     EXPECT_EQ(log.lines().size(), 1u);
     AudioSource* source = world.createObject("Music").addPart<AudioSource>();
@@ -173,7 +183,8 @@ TEST_F(Sound, WithoutADeviceSourcesKeepTheirStateSilently) {
 TEST_F(Sound, ClipsOutsideTheContentFolderAreRefused) {
     SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
     World world;
-    Audio& audio = world.addModule(std::make_unique<Audio>(Audio::Options{dir.string(), false, kRate}));
+    Audio& audio =
+        world.addModule(std::make_unique<Audio>(Audio::Options{dir.string(), false, kRate}));
     for (const char* path : {"../tone5k.wav", "/etc/passwd", "a/../../b.wav", "missing.wav"}) {
         devlog::Capture log;
         EXPECT_EQ(audio.clip(path), nullptr) << path;

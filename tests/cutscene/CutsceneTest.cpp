@@ -17,7 +17,8 @@ namespace {
 std::shared_ptr<const CutsceneTimeline> timelineOf(const std::string& text) {
     auto t = std::make_shared<CutsceneTimeline>();
     std::vector<std::string> faults;
-    EXPECT_TRUE(readCutsceneTimeline(json::parse(text), *t, [&](const std::string& m) { faults.push_back(m); }));
+    EXPECT_TRUE(readCutsceneTimeline(json::parse(text), *t,
+                                     [&](const std::string& m) { faults.push_back(m); }));
     EXPECT_EQ(faults, Entries{});
     return t;
 }
@@ -36,13 +37,14 @@ constexpr const char* kIntro = R"({
   ]})";
 
 class Cutscene : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         devlog::setStderr(false);
-        world.addModule(std::make_unique<Cutscenes>()).setAnimatorBridge([this](SceneObject& o, const CutsceneKey& k) {
-            journal.add("anim " + o.name() + " " + k.parameter);
-            return true;
-        });
+        world.addModule(std::make_unique<Cutscenes>())
+            .setAnimatorBridge([this](SceneObject& o, const CutsceneKey& k) {
+                journal.add("anim " + o.name() + " " + k.parameter);
+                return true;
+            });
         SceneObject& manager = world.createObject("Manager");
         recorder = addRecorder(manager, journal, "m");
         recorder->journal = nullptr;  // only its pings count here
@@ -56,9 +58,12 @@ protected:
         cinematic->setActive(false);
         player = cinematic->addPart<CutscenePlayer>();
         player->timeline = timelineOf(kIntro);
-        for (const auto& [n, name] : {std::pair{&player->played, "played"}, std::pair{&player->stopped, "stopped"},
-                                      std::pair{&player->paused, "paused"}})
-            n->add([this, name = std::string(name)](CutscenePlayer*, const NoArgs&) { journal.add(name); });
+        for (const auto& [n, name] :
+             {std::pair{&player->played, "played"}, std::pair{&player->stopped, "stopped"},
+              std::pair{&player->paused, "paused"}})
+            n->add([this, name = std::string(name)](CutscenePlayer*, const NoArgs&) {
+                journal.add(name);
+            });
     }
     void TearDown() override { devlog::setStderr(true); }
 
@@ -117,7 +122,8 @@ TEST_F(Cutscene, PausingHoldsTheTimeAndResumingGoesOn) {
     EXPECT_FALSE(gate->activeSelf());
     player->stop();
     player->stop();
-    EXPECT_EQ(journal.entries, (Entries{"played", "anim Manager Wave", "paused", "played", "stopped"}));
+    EXPECT_EQ(journal.entries,
+              (Entries{"played", "anim Manager Wave", "paused", "played", "stopped"}));
 }
 
 TEST_F(Cutscene, DeactivatingItsObjectStopsIt) {
@@ -160,7 +166,8 @@ TEST(CutsceneTimelineFaults, NameWhereAndWhat) {
         {R"({"duration": 1, "tracks": [{"keys": []}]})", "tracks[0]: needs exactly one track kind"},
         {R"({"duration": 1, "tracks": [{"activation": "A", "keys": [{"time": 2, "active": true}]}]})",
          "tracks[0].keys[0].time: outside the cutscene"},
-        {R"({"duration": 1, "tracks": [{"activation": "A", "keys": [{"time": 0.5}]}]})", "tracks[0].keys[0].active: missing"},
+        {R"({"duration": 1, "tracks": [{"activation": "A", "keys": [{"time": 0.5}]}]})",
+         "tracks[0].keys[0].active: missing"},
         {R"({"duration": 1, "tracks": [{"calls": "A", "keys": [{"time": 0, "method": "Nope", "script": "Recorder"}]}]})",
          "tracks[0].keys[0].method: \"Recorder\" has no method \"Nope\""},
         {R"({"duration": 1, "tracks": [{"calls": "A", "keys": [{"time": 0, "method": "Ping", "script": "Unheard"}]}]})",
@@ -174,7 +181,9 @@ TEST(CutsceneTimelineFaults, NameWhereAndWhat) {
     for (const auto& [text, expected] : cases) {
         CutsceneTimeline t;
         std::vector<std::string> faults;
-        EXPECT_FALSE(readCutsceneTimeline(json::parse(text), t, [&](const std::string& m) { faults.push_back(m); })) << text;
+        EXPECT_FALSE(readCutsceneTimeline(json::parse(text), t, [&](const std::string& m) {
+            faults.push_back(m);
+        })) << text;
         ASSERT_FALSE(faults.empty()) << text;
         EXPECT_NE(faults.front().find(expected), std::string::npos) << faults.front();
     }
@@ -182,7 +191,7 @@ TEST(CutsceneTimelineFaults, NameWhereAndWhat) {
 
 namespace {
 class Faults : public FieldReader {
-public:
+  public:
     std::vector<std::string> messages;
     void fault(const std::string& m) override { messages.push_back(m); }
     SceneObject* object(const json&) override { return nullptr; }
@@ -209,7 +218,8 @@ TEST(InteractionParts, LevelDataBuildsThePartsAndReportsFaults) {
         {"cutscene", R"({"wrap": "none"})", "timeline: missing"},
         {"cutscene", R"({"timeline": "missing.json"})", "timeline: cannot read \"missing.json\""},
         {"cutscene", R"({"timeline": {"duration": 0}})", "timeline: duration"},
-        {"cutscene", R"({"timeline": {"duration": 1, "tracks": []}, "wrap": "bounce"})", "wrap: \"bounce\""},
+        {"cutscene", R"({"timeline": {"duration": 1, "tracks": []}, "wrap": "bounce"})",
+         "wrap: \"bounce\""},
     };
     for (const auto& [key, text, expected] : cases) {
         Faults faults;
@@ -220,7 +230,8 @@ TEST(InteractionParts, LevelDataBuildsThePartsAndReportsFaults) {
             EXPECT_TRUE(faults.messages.empty()) << text << ": " << faults.messages.front();
         } else {
             ASSERT_FALSE(faults.messages.empty()) << text;
-            EXPECT_NE(faults.messages.front().find(expected), std::string::npos) << faults.messages.front();
+            EXPECT_NE(faults.messages.front().find(expected), std::string::npos)
+                << faults.messages.front();
         }
     }
     const AudioSource* source = o.getPart<AudioSource>();

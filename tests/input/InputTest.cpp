@@ -13,7 +13,7 @@ struct KeyCase {
 };
 
 class InputFrames : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { devlog::setStderr(false); }
     void TearDown() override { devlog::setStderr(true); }
     World world;
@@ -48,9 +48,8 @@ TEST_F(InputFrames, KeyEdgesBelongToTheFrameTheyHappenIn) {
 
 TEST_F(InputFrames, HorizontalIsRawFromTheBoundKeys) {
     const std::vector<std::pair<std::vector<std::string>, float>> cases = {
-        {{}, 0.0f},         {{"D"}, 1.0f},        {{"A"}, -1.0f},
-        {{"Right"}, 1.0f},  {{"Left"}, -1.0f},    {{"A", "D"}, 0.0f},
-        {{"Left", "D"}, 0.0f},
+        {{}, 0.0f},        {{"D"}, 1.0f},      {{"A"}, -1.0f},        {{"Right"}, 1.0f},
+        {{"Left"}, -1.0f}, {{"A", "D"}, 0.0f}, {{"Left", "D"}, 0.0f},
     };
     for (const auto& [keys, expected] : cases) {
         for (const auto& k : keys) input.inject(InputEvent::key(k, true));
@@ -142,7 +141,8 @@ TEST_F(InputFrames, TheMouseActsAsAFinger) {
 }
 
 TEST_F(InputFrames, GamepadStickDrivesTheAxisUntilATouch) {
-    const std::vector<std::pair<float, float>> cases = {{0.9f, 1.0f}, {-0.7f, -1.0f}, {0.3f, 0.0f}, {0.0f, 0.0f}};
+    const std::vector<std::pair<float, float>> cases = {
+        {0.9f, 1.0f}, {-0.7f, -1.0f}, {0.3f, 0.0f}, {0.0f, 0.0f}};
     for (const auto& [stick, axis] : cases) {
         input.inject(InputEvent::padAxis("LeftX", stick));
         frame(world);

@@ -9,7 +9,7 @@
 
 namespace {
 class SdlEvents : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         devlog::setStderr(false);
         SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);

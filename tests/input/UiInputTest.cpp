@@ -12,7 +12,7 @@ constexpr Vec2 kStickCentre{200, 200};
 constexpr Vec2 kButtonCentre{1700, 200};
 
 class Widgets : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         devlog::setStderr(false);
         SceneObject& controls = world.createObject("Controls");
@@ -29,7 +29,9 @@ protected:
     }
     void TearDown() override { devlog::setStderr(true); }
 
-    void touch(long long id, TouchPhase phase, Vec2 at) { input.inject(InputEvent::touch(id, phase, at)); }
+    void touch(long long id, TouchPhase phase, Vec2 at) {
+        input.inject(InputEvent::touch(id, phase, at));
+    }
 
     Journal journal;
     World world;
@@ -72,7 +74,8 @@ TEST_F(Widgets, TheStickTakesATouchWellOutsideItsPicture) {
 }
 
 TEST_F(Widgets, AButtonFiresOnlyWhenReleasedOverIt) {
-    const std::vector<std::pair<Vec2, int>> cases = {{kButtonCentre + Vec2{10, 10}, 1}, {kButtonCentre + Vec2{300, 0}, 0}};
+    const std::vector<std::pair<Vec2, int>> cases = {{kButtonCentre + Vec2{10, 10}, 1},
+                                                     {kButtonCentre + Vec2{300, 0}, 0}};
     for (const auto& [releaseAt, pings] : cases) {
         recorder->pings = 0;
         touch(9, TouchPhase::Began, kButtonCentre);
@@ -126,7 +129,8 @@ TEST_F(Widgets, TouchControlsIgnoreTouchesWhileAGamepadIsInUse) {
     EXPECT_TRUE(input.gamepadInUse());
     EXPECT_EQ(stick->horizontal, 0.0f);
     EXPECT_EQ(stick->finger, -1);
-    input.inject(InputEvent::touch(5, TouchPhase::Moved, kButtonCentre));  // no new begin: pad stays
+    input.inject(
+        InputEvent::touch(5, TouchPhase::Moved, kButtonCentre));  // no new begin: pad stays
     frame(world);
     EXPECT_EQ(button->finger, -1);
 }

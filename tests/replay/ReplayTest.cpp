@@ -12,14 +12,15 @@ namespace {
 // A walker driven by every kind of input: the axis moves it, Jump lifts it, the on-screen stick
 // moves it up and down, a touch or click puts its marker where the finger is.
 class Walker : public Script {
-public:
+  public:
     static constexpr std::string_view kindName = "ReplayWalker";
     void onFrame() override {
         const Input* input = world().module<Input>();
         Vec3 p = object().localPosition();
         p.x += input->getAxisRaw("Horizontal") * 3.0f * world().deltaTime();
         if (input->getButtonDown("Jump")) p.y += 1.0f;
-        if (const UiJoystick* stick = world().findPart<UiJoystick>()) p.y += stick->vertical * world().deltaTime();
+        if (const UiJoystick* stick = world().findPart<UiJoystick>())
+            p.y += stick->vertical * world().deltaTime();
         object().setLocalPosition(p);
         for (const Touch& t : input->touches())
             if (t.phase == TouchPhase::Began) world().find("Marker")->setLocalPosition(t.position);
@@ -57,7 +58,7 @@ end 160
 )";
 
 class Replays : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { devlog::setStderr(false); }
     void TearDown() override { devlog::setStderr(true); }
 
@@ -67,7 +68,8 @@ protected:
         world.scenes().add("Walk", buildScene);
         Interaction in = installInteraction(world, {true, "content", {}});
         in.input.setSource(std::make_unique<ReplaySource>(replay));
-        if (record != nullptr) world.addModule(std::make_unique<ReplayRecorder>(*record, replay.scene));
+        if (record != nullptr)
+            world.addModule(std::make_unique<ReplayRecorder>(*record, replay.scene));
         EXPECT_TRUE(world.loadSceneNow(replay.scene));
         for (long f = 0; f < replay.lastFrame(); ++f) world.runFrame(1.0f / 60.0f);
         return transformHash(world);
@@ -123,9 +125,13 @@ TEST_F(Replays, ARecordedSessionPlaysBackToTheSameEndState) {
 
 TEST_F(Replays, WrittenLinesReadBackAsTheSameEvents) {
     const std::vector<InputEvent> events = {
-        InputEvent::key("Left Shift", true), InputEvent::button("Jump", false),
-        InputEvent::touch(12, TouchPhase::Moved, {1.5f, -2.25f}), InputEvent::mouseMove({3, 4}),
-        InputEvent::mouseButton(false, {5, 6}), InputEvent::padButton("Start", true), InputEvent::padAxis("LeftY", -0.5f)};
+        InputEvent::key("Left Shift", true),
+        InputEvent::button("Jump", false),
+        InputEvent::touch(12, TouchPhase::Moved, {1.5f, -2.25f}),
+        InputEvent::mouseMove({3, 4}),
+        InputEvent::mouseButton(false, {5, 6}),
+        InputEvent::padButton("Start", true),
+        InputEvent::padAxis("LeftY", -0.5f)};
     std::string text = replayHeader("Level 1");
     for (const InputEvent& e : events) text += replayLine(7, e) + "\n";
     const Replay back = parsed(text);
@@ -147,7 +153,8 @@ TEST_F(Replays, AMalformedReplayIsRefusedNamingItsLine) {
         {"tolvaren replay 1\n10 key D down\n5 key D up\n", "line 3: frame 5 comes after frame 10"},
         {"tolvaren replay 1\nten key D down\n", "line 2: \"ten\" is not a frame number"},
         {"tolvaren replay 1\n-3 key D down\n", "line 2: \"-3\" is not a frame number"},
-        {"tolvaren replay 1\n99999999999 key D down\n", "line 2: \"99999999999\" is not a frame number"},
+        {"tolvaren replay 1\n99999999999 key D down\n",
+         "line 2: \"99999999999\" is not a frame number"},
         {"tolvaren replay 1\n1 touch 1 began nan 3\n", "line 2: \"nan\" is not a number in range"},
         {"tolvaren replay 1\n1 touch 1 wiggled 2 3\n", "line 2: \"wiggled\""},
         {"tolvaren replay 1\n1 touch 1 began 2\n", "line 2: wrong number of words"},
@@ -159,7 +166,8 @@ TEST_F(Replays, AMalformedReplayIsRefusedNamingItsLine) {
     for (const auto& [text, expected] : cases) {
         std::string error;
         EXPECT_FALSE(parseReplay(text, error).has_value()) << text;
-        EXPECT_NE(error.find(expected), std::string::npos) << "got: " << error << "\nwanted: " << expected;
+        EXPECT_NE(error.find(expected), std::string::npos)
+            << "got: " << error << "\nwanted: " << expected;
     }
 }
 
