@@ -10,6 +10,7 @@
 
 #include "platform/Log.hpp"
 #include "platform/World.hpp"
+#include "platform/level/LevelContent.hpp"
 #include "platform/backends/Presentation.hpp"
 #include "platform/backends/Window.hpp"
 #include "platform/input/Input.hpp"
@@ -90,9 +91,15 @@ bool fullscreenKeyPressed(const Input& input) {
 }  // namespace
 
 bool setUpGame(World& world, const RunOptions& options) {
-    (void)options;
-    // Until level data is loaded from content, the start scene is one empty object.
-    world.scenes().add(kFirstScene, [](World& w) { w.createObject("Main Camera"); });
+    // Faulty scenes are left out (and logged) so the rest of the game still plays.
+    FaultList faults;
+    auto content = LevelContent::open(options.contentDir, faults);
+    LevelContent::registerScenes(world, content, faults);
+    for (const std::string& fault : faults) devLog(fault);
+    if (world.scenes().names().empty()) {
+        devLog("no playable scene in " + options.contentDir + "/scenes.json");
+        return false;
+    }
     return true;
 }
 
@@ -163,11 +170,4 @@ int runWindow(const RunOptions& options) {
         if (fullscreenKeyPressed(input)) window->toggleFullscreen();
     }
     return 0;
-}
-
-int runCheck(const RunOptions& options, const std::string& path) {
-    (void)options;
-    (void)path;
-    std::cerr << "check: level data checking is not available yet\n";
-    return 1;
 }

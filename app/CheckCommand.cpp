@@ -1,0 +1,17 @@
+// `tolvaren check [PATH]`: validates the content as the game would load it, without playing.
+#include <iostream>
+
+#include "app/GameRun.hpp"
+#include "platform/level/ContentCheck.hpp"
+
+int runCheck(const RunOptions& options, const std::string& path) {
+    const FaultList faults =
+        path.empty() ? checkContent(options.contentDir) : checkContentFile(options.contentDir, path);
+    for (const std::string& fault : faults) std::cout << fault << '\n';
+    if (faults.empty()) {
+        std::cout << "check: " << (path.empty() ? options.contentDir : path) << " is clean\n";
+        return 0;
+    }
+    std::cout << "check: " << faults.size() << (faults.size() == 1 ? " fault\n" : " faults\n");
+    return 1;
+}
