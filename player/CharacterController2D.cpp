@@ -1,0 +1,78 @@
+#include "player/CharacterController2D.hpp"
+
+#include <algorithm>
+
+#include "platform/Engine.hpp"
+#include "platform/FieldCodec.hpp"
+
+void CharacterController2D::describe(KindBuilder<CharacterController2D>& k) {
+    k.field("m_JumpForce", &CharacterController2D::m_JumpForce)
+        .field("m_MovementSmoothing", &CharacterController2D::m_MovementSmoothing)
+        .field("m_AirControl", &CharacterController2D::m_AirControl)
+        .field("m_WhatIsGround", &CharacterController2D::m_WhatIsGround)
+        .field("m_GroundCheck", &CharacterController2D::m_GroundCheck)
+        .field("OnLandEvent", &CharacterController2D::OnLandEvent);
+}
+
+// An EventList is a value here, so "no list given" and "an empty list" are the same thing.
+void CharacterController2D::onCreate() {
+    m_Body = object().getPart<Rigidbody>();
+}
+
+void CharacterController2D::onPhysicsStep() {
+    const bool wasGrounded = m_Grounded;
+    m_Grounded = false;
+    Physics* physics = world().module<Physics>();
+    const SceneObject* probe = m_GroundCheck.get();
+    if (physics == nullptr || probe == nullptr) return;
+    for (const Collider* hit :
+         physics->overlapCircleAll(probe->position().xy(), k_GroundedRadius, m_WhatIsGround)) {
+        if (&hit->object() == &object()) continue;
+        m_Grounded = true;
+        if (!wasGrounded) OnLandEvent.invoke();
+    }
+}
+
+float CharacterController2D::smoothDamp(float current, float target, float& velocity,
+                                        float smoothTime, float dt) {
+    const float t = std::max(0.0001f, smoothTime);
+    const float omega = 2.0f / t;
+    const float x = omega * dt;
+    const float e = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
+    const float change = current - target;
+    const float temp = (velocity + omega * change) * dt;
+    velocity = (velocity - omega * temp) * e;
+    float result = target + (change + temp) * e;
+    if ((target - current) * (result - target) > 0.0f) {
+        result = target;
+        velocity = 0.0f;
+    }
+    return result;
+}
+
+void CharacterController2D::Move(float move, bool jump) {
+    Rigidbody* body = m_Body.get();
+    if (body == nullptr) return;
+    if (m_Grounded || m_AirControl) {
+        const Vec2 v = body->velocity();
+        const float x =
+            smoothDamp(v.x, move * 10.0f, m_Velocity.x, m_MovementSmoothing, world().deltaTime());
+        body->setVelocity({x, v.y});
+        if (move > 0.0f && !m_FacingRight)
+            Flip(true);
+        else if (move < 0.0f && m_FacingRight)
+            Flip(false);
+    }
+    if (m_Grounded && jump) {
+        m_Grounded = false;
+        body->addForce({0.0f, m_JumpForce});
+    }
+}
+
+void CharacterController2D::Flip(bool right) {
+    m_FacingRight = right;
+    Vec3 scale = object().localScale();
+    if (right && scale.x < 0.0f) scale.x = 0.9f;
+    if (!right && scale.x > 0.0f) scale.x = -0.9f;
+    object().setLocalScale(scale);
+}

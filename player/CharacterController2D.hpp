@@ -1,0 +1,47 @@
+#pragma once
+// Moves the animal's body: its own ground test, the smoothed run, turning to face the way it
+// runs, the jump force and the landing event.
+
+#include "platform/EventList.hpp"
+#include "platform/World.hpp"
+
+class Rigidbody;
+
+class CharacterController2D : public Script {
+  public:
+    static constexpr std::string_view kindName = "CharacterController2D";
+    static void describe(KindBuilder<CharacterController2D>& k);
+
+    /// Radius of the mover's ground test, world units.
+    static constexpr float k_GroundedRadius = 0.2f;
+
+  private:
+    float m_JumpForce = 400.0f;
+    float m_MovementSmoothing = 0.05f;
+    bool m_AirControl = false;
+    LayerMask m_WhatIsGround;
+    Handle<SceneObject> m_GroundCheck;
+    bool m_Grounded = false;
+    Handle<Rigidbody> m_Body;
+    bool m_FacingRight = true;
+    Vec3 m_Velocity;
+
+  public:
+    EventList OnLandEvent;
+
+    void onCreate() override;
+    void onPhysicsStep() override;
+
+    /// `move` is the commanded run for this step; the target speed is move x 10 units/s.
+    void Move(float move, bool jump);
+    [[nodiscard]] bool isGrounded() const { return m_Grounded; }
+    [[nodiscard]] bool facingRight() const { return m_FacingRight; }
+
+    /// Critically damped smoothing of `current` towards `target` over `smoothTime` seconds,
+    /// carrying `velocity` between calls; never overshoots the target.
+    static float smoothDamp(float current, float target, float& velocity, float smoothTime,
+                            float dt);
+
+  private:
+    void Flip(bool right);
+};
