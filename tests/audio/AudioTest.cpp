@@ -46,14 +46,17 @@ void writeTone(const fs::path& file, float hz, float seconds) {
               static_cast<std::streamsize>(pcm.size() * 2));
 }
 
-double rmsOfMiddleHalf(const fs::path& raw) {
+/// RMS of the samples between two fractions of the recording's length.
+double rmsBetween(const fs::path& raw, double from, double to) {
     std::ifstream in(raw, std::ios::binary);
     std::vector<char> bytes((std::istreambuf_iterator<char>(in)), {});
     const std::size_t n = bytes.size() / 2;
     const auto* pcm = reinterpret_cast<const std::int16_t*>(bytes.data());
     double sum = 0;
     std::size_t count = 0;
-    for (std::size_t i = n / 4; i < 3 * n / 4; ++i, ++count) sum += double(pcm[i]) * pcm[i];
+    for (auto i = static_cast<std::size_t>(from * double(n));
+         i < static_cast<std::size_t>(to * double(n)); ++i, ++count)
+        sum += double(pcm[i]) * pcm[i];
     return count == 0 ? 0.0 : std::sqrt(sum / double(count));
 }
 
@@ -75,7 +78,8 @@ class Sound : public ::testing::Test {
         devlog::setStderr(true);
     }
 
-    /// Plays the 5 kHz tone for a moment on the disk driver; returns the output's RMS.
+    /// Plays the 5 kHz tone for a moment on the disk driver; returns the RMS of the later part of
+    /// the output, well after `whilePlaying` has run.
     double listen(const std::function<void(World&, AudioSource&)>& setUp,
                   const std::function<void(World&)>& whilePlaying = {}) {
         const fs::path out = dir / ("out" + std::to_string(++runs) + ".raw");
@@ -94,7 +98,7 @@ class Sound : public ::testing::Test {
             if (whilePlaying) whilePlaying(world);
             SDL_Delay(kListenMs);
         }
-        return rmsOfMiddleHalf(out);
+        return rmsBetween(out, 0.6, 0.95);
     }
 
     fs::path dir;
