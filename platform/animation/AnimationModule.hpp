@@ -9,7 +9,7 @@
 #include "platform/animation/ContentAssets.hpp"
 
 class AnimationModule : public FrameModule {
-public:
+  public:
     /// Keeps the run's one content cache for `contentFolder` (the render module and the part
     /// readers use it too).
     explicit AnimationModule(const std::filesystem::path& contentFolder)
@@ -21,7 +21,7 @@ public:
 
     void animate(World& world, float scaledDelta) override;
 
-private:
+  private:
     std::unique_ptr<ContentAssets> owned_;
     ContentAssets* assets_;
 };

@@ -10,16 +10,22 @@ const std::string kNoName;
 
 const char* typeName(ParamType t) {
     switch (t) {
-        case ParamType::Float: return "float";
-        case ParamType::Int: return "int";
-        case ParamType::Bool: return "bool";
-        case ParamType::Trigger: return "trigger";
+        case ParamType::Float:
+            return "float";
+        case ParamType::Int:
+            return "int";
+        case ParamType::Bool:
+            return "bool";
+        case ParamType::Trigger:
+            return "trigger";
     }
     return "?";
 }
 
 // Float and int parameters compare against float thresholds alike.
-bool numeric(ParamType t) { return t == ParamType::Float || t == ParamType::Int; }
+bool numeric(ParamType t) {
+    return t == ParamType::Float || t == ParamType::Int;
+}
 
 // An event time falls in (from, to], or [from, to] on the first advance of a state so an event at
 // time 0 fires as the state begins.
@@ -47,7 +53,8 @@ void Animator::setController(std::shared_ptr<const AnimatorController> controlle
 }
 
 void Animator::complainOnce(const std::string& message) const {
-    if (complained_.emplace(message, true).second) devLog("Animator on '" + object().name() + "': " + message);
+    if (complained_.emplace(message, true).second)
+        devLog("Animator on '" + object().name() + "': " + message);
 }
 
 void Animator::write(std::string_view name, ParamType type, float value) {
@@ -59,31 +66,49 @@ void Animator::write(std::string_view name, ParamType type, float value) {
         return;
     }
     if (it->second.type != type)
-        return complainOnce("parameter '" + std::string(name) + "' is a " + typeName(it->second.type) + ", not a " +
-                            typeName(type));
+        return complainOnce("parameter '" + std::string(name) + "' is a " +
+                            typeName(it->second.type) + ", not a " + typeName(type));
     it->second.value = value;
 }
 
 float Animator::read(std::string_view name, ParamType type) const {
     const auto it = params_.find(name);
     if (it == params_.end() || it->second.type != type) {
-        if (controller_) complainOnce("no " + std::string(typeName(type)) + " parameter '" + std::string(name) + "'");
+        if (controller_)
+            complainOnce("no " + std::string(typeName(type)) + " parameter '" + std::string(name) +
+                         "'");
         return 0.0f;
     }
     return it->second.value;
 }
 
-void Animator::setTrigger(std::string_view name) { write(name, ParamType::Trigger, 1.0f); }
-void Animator::resetTrigger(std::string_view name) { write(name, ParamType::Trigger, 0.0f); }
-void Animator::setBool(std::string_view name, bool value) { write(name, ParamType::Bool, value ? 1.0f : 0.0f); }
-bool Animator::getBool(std::string_view name) const { return read(name, ParamType::Bool) != 0.0f; }
+void Animator::setTrigger(std::string_view name) {
+    write(name, ParamType::Trigger, 1.0f);
+}
+void Animator::resetTrigger(std::string_view name) {
+    write(name, ParamType::Trigger, 0.0f);
+}
+void Animator::setBool(std::string_view name, bool value) {
+    write(name, ParamType::Bool, value ? 1.0f : 0.0f);
+}
+bool Animator::getBool(std::string_view name) const {
+    return read(name, ParamType::Bool) != 0.0f;
+}
 void Animator::setFloat(std::string_view name, float value) {
-    if (!std::isfinite(value)) return complainOnce("float parameter '" + std::string(name) + "' refused a non-finite value");
+    if (!std::isfinite(value))
+        return complainOnce("float parameter '" + std::string(name) +
+                            "' refused a non-finite value");
     write(name, ParamType::Float, value);
 }
-float Animator::getFloat(std::string_view name) const { return read(name, ParamType::Float); }
-void Animator::setInteger(std::string_view name, int value) { write(name, ParamType::Int, static_cast<float>(value)); }
-int Animator::getInteger(std::string_view name) const { return static_cast<int>(read(name, ParamType::Int)); }
+float Animator::getFloat(std::string_view name) const {
+    return read(name, ParamType::Float);
+}
+void Animator::setInteger(std::string_view name, int value) {
+    write(name, ParamType::Int, static_cast<float>(value));
+}
+int Animator::getInteger(std::string_view name) const {
+    return static_cast<int>(read(name, ParamType::Int));
+}
 
 void Animator::play(std::string_view state) {
     const int index = controller_ ? controller_->stateIndex(state) : -1;
@@ -115,12 +140,18 @@ bool Animator::holds(const AnimCondition& c) const {
     const float v = it->second.value;
     switch (c.mode) {
         case ConditionMode::Trigger:
-        case ConditionMode::IsTrue: return v != 0.0f;
-        case ConditionMode::IsFalse: return v == 0.0f;
-        case ConditionMode::Greater: return numeric(it->second.type) && v > c.threshold;
-        case ConditionMode::Less: return numeric(it->second.type) && v < c.threshold;
-        case ConditionMode::Equals: return v == c.threshold;
-        case ConditionMode::NotEquals: return v != c.threshold;
+        case ConditionMode::IsTrue:
+            return v != 0.0f;
+        case ConditionMode::IsFalse:
+            return v == 0.0f;
+        case ConditionMode::Greater:
+            return numeric(it->second.type) && v > c.threshold;
+        case ConditionMode::Less:
+            return numeric(it->second.type) && v < c.threshold;
+        case ConditionMode::Equals:
+            return v == c.threshold;
+        case ConditionMode::NotEquals:
+            return v != c.threshold;
     }
     return false;
 }
@@ -167,7 +198,9 @@ void Animator::fireEvents(float from, float to, bool includeStart) {
     SceneObject& owner = object();
     const bool loops = state.loop && state.length > 0.0f;
     const int firstLoop = loops ? static_cast<int>(std::floor(from / state.length)) : 0;
-    const int lastLoop = loops ? std::min(static_cast<int>(std::floor(to / state.length)), firstLoop + kMaxLoopsPerFrame) : 0;
+    const int lastLoop = loops ? std::min(static_cast<int>(std::floor(to / state.length)),
+                                          firstLoop + kMaxLoopsPerFrame)
+                               : 0;
     // Copy: a called method may replace the controller, and with it this state.
     const std::vector<AnimEvent> events = state.events;
     const float length = state.length;

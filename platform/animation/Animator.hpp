@@ -12,7 +12,7 @@
 #include "platform/animation/AnimatorController.hpp"
 
 class Animator : public Part {
-public:
+  public:
     /// Content-relative path of the controller asset (level data); the animation module loads
     /// it before the first advance unless setController gave one.
     std::string controllerPath;
@@ -56,7 +56,7 @@ public:
     /// Does nothing while disabled or without a controller. Called by the AnimationModule.
     void advance(float scaledDelta);
 
-private:
+  private:
     struct Param {
         ParamType type = ParamType::Float;
         float value = 0.0f;

@@ -13,7 +13,9 @@ using nlohmann::json;
 // Faults are collected with the JSON path of the thing being read.
 struct Faults {
     std::vector<std::string>& out;
-    void add(const std::string& where, const std::string& what) { out.push_back(where + ": " + what); }
+    void add(const std::string& where, const std::string& what) {
+        out.push_back(where + ": " + what);
+    }
 };
 
 std::optional<float> finite(const json& j) {
@@ -31,7 +33,8 @@ std::optional<ParamType> paramTypeNamed(const std::string& name) {
 
 void readParameters(const json& j, AnimatorController& c, Faults& f) {
     if (!j.contains("parameters")) return;
-    if (!j["parameters"].is_array()) return f.add("parameters", "not a list (expected [{name, type, default}])");
+    if (!j["parameters"].is_array())
+        return f.add("parameters", "not a list (expected [{name, type, default}])");
     for (std::size_t i = 0; i < j["parameters"].size(); ++i) {
         const json& p = j["parameters"][i];
         const std::string where = "parameters[" + std::to_string(i) + "]";
@@ -48,11 +51,15 @@ void readParameters(const json& j, AnimatorController& c, Faults& f) {
         param.type = *type;
         if (p.contains("default")) {
             const json& d = p["default"];
-            if (d.is_boolean()) param.defaultValue = d.get<bool>() ? 1.0f : 0.0f;
-            else if (auto v = finite(d)) param.defaultValue = *v;
-            else f.add(where + ".default", "not a number or bool");
+            if (d.is_boolean())
+                param.defaultValue = d.get<bool>() ? 1.0f : 0.0f;
+            else if (auto v = finite(d))
+                param.defaultValue = *v;
+            else
+                f.add(where + ".default", "not a number or bool");
         }
-        if (c.param(param.name) != nullptr) f.add(where + ".name", "'" + param.name + "' is declared twice");
+        if (c.param(param.name) != nullptr)
+            f.add(where + ".name", "'" + param.name + "' is declared twice");
         c.parameters.push_back(std::move(param));
     }
 }
@@ -66,7 +73,8 @@ MethodArg eventArg(const json& a) {
 
 void readEvents(const json& s, AnimState& state, const std::string& where, Faults& f) {
     if (!s.contains("events")) return;
-    if (!s["events"].is_array()) return f.add(where + ".events", "not a list (expected [{time, method, arg}])");
+    if (!s["events"].is_array())
+        return f.add(where + ".events", "not a list (expected [{time, method, arg}])");
     for (std::size_t i = 0; i < s["events"].size(); ++i) {
         const json& e = s["events"][i];
         const std::string at = where + ".events[" + std::to_string(i) + "]";
@@ -75,7 +83,8 @@ void readEvents(const json& s, AnimState& state, const std::string& where, Fault
             f.add(at + ".time", "missing or negative (expected seconds into the clip)");
             continue;
         }
-        if (!e.contains("method") || !e["method"].is_string() || e["method"].get<std::string>().empty()) {
+        if (!e.contains("method") || !e["method"].is_string() ||
+            e["method"].get<std::string>().empty()) {
             f.add(at + ".method", "missing (expected a method name)");
             continue;
         }
@@ -119,19 +128,24 @@ void readStates(const json& j, AnimatorController& c, ContentAssets& assets, Fau
         }
         AnimState state;
         state.name = s["name"].get<std::string>();
-        if (c.stateIndex(state.name) >= 0) f.add(where + ".name", "'" + state.name + "' is used twice");
+        if (c.stateIndex(state.name) >= 0)
+            f.add(where + ".name", "'" + state.name + "' is used twice");
         state.sheet = s.value("sheet", std::string{});
         state.tag = s.value("tag", std::string{});
         state.loop = s.value("loop", true);
         if (s.contains("speed")) {
             const auto speed = finite(s["speed"]);
-            if (!speed || *speed < 0) f.add(where + ".speed", "not a number >= 0 (expected a play-rate factor)");
-            else state.speed = *speed;
+            if (!speed || *speed < 0)
+                f.add(where + ".speed", "not a number >= 0 (expected a play-rate factor)");
+            else
+                state.speed = *speed;
         }
         if (s.contains("length")) {
             const auto length = finite(s["length"]);
-            if (!length || *length <= 0) f.add(where + ".length", "not a positive number (expected seconds)");
-            else state.length = *length;
+            if (!length || *length <= 0)
+                f.add(where + ".length", "not a positive number (expected seconds)");
+            else
+                state.length = *length;
         }
         resolveClip(state, assets, where, f);
         readEvents(s, state, where, f);
@@ -139,8 +153,8 @@ void readStates(const json& j, AnimatorController& c, ContentAssets& assets, Fau
     }
 }
 
-std::optional<AnimCondition> readCondition(const json& k, const AnimatorController& c, const std::string& where,
-                                           Faults& f) {
+std::optional<AnimCondition> readCondition(const json& k, const AnimatorController& c,
+                                           const std::string& where, Faults& f) {
     if (!k.is_object() || !k.contains("param") || !k["param"].is_string()) {
         f.add(where + ".param", "missing (expected a parameter name)");
         return std::nullopt;
@@ -152,8 +166,10 @@ std::optional<AnimCondition> readCondition(const json& k, const AnimatorControll
         return std::nullopt;
     }
     static const std::pair<const char*, ConditionMode> kCompare[] = {
-        {"greater", ConditionMode::Greater}, {"less", ConditionMode::Less},
-        {"equals", ConditionMode::Equals}, {"notEquals", ConditionMode::NotEquals}};
+        {"greater", ConditionMode::Greater},
+        {"less", ConditionMode::Less},
+        {"equals", ConditionMode::Equals},
+        {"notEquals", ConditionMode::NotEquals}};
     if (p->type == ParamType::Trigger) return cond;
     if (p->type == ParamType::Bool) {
         if (!k.contains("is") || !k["is"].is_boolean()) {
@@ -168,7 +184,8 @@ std::optional<AnimCondition> readCondition(const json& k, const AnimatorControll
         const bool intOnly = mode == ConditionMode::Equals || mode == ConditionMode::NotEquals;
         const auto v = finite(k[key]);
         if (!v || (intOnly && p->type != ParamType::Int)) {
-            f.add(where + "." + key, intOnly ? "needs an int parameter and a number" : "not a number");
+            f.add(where + "." + key,
+                  intOnly ? "needs an int parameter and a number" : "not a number");
             return std::nullopt;
         }
         cond.mode = mode;
@@ -179,12 +196,14 @@ std::optional<AnimCondition> readCondition(const json& k, const AnimatorControll
     return std::nullopt;
 }
 
-int stateRef(const json& t, const char* key, const AnimatorController& c, const std::string& where, Faults& f,
-             bool anyAllowed) {
+int stateRef(const json& t, const char* key, const AnimatorController& c, const std::string& where,
+             Faults& f, bool anyAllowed) {
     const std::string name = t.is_object() ? t.value(key, std::string{}) : std::string{};
     if (anyAllowed && name == "*") return -1;
     const int index = c.stateIndex(name);
-    if (index < 0) f.add(where + "." + key, "'" + name + "' is not a state" + (anyAllowed ? " (or \"*\")" : ""));
+    if (index < 0)
+        f.add(where + "." + key,
+              "'" + name + "' is not a state" + (anyAllowed ? " (or \"*\")" : ""));
     return index;
 }
 
@@ -205,13 +224,16 @@ void readTransitions(const json& j, AnimatorController& c, Faults& f) {
                 continue;
             }
             for (std::size_t k = 0; k < t["conditions"].size(); ++k)
-                if (auto cond = readCondition(t["conditions"][k], c, where + ".conditions[" + std::to_string(k) + "]", f))
+                if (auto cond = readCondition(t["conditions"][k], c,
+                                              where + ".conditions[" + std::to_string(k) + "]", f))
                     tr.conditions.push_back(*cond);
         }
         if (t.contains("exitTime")) {
             const auto exit = finite(t["exitTime"]);
-            if (!exit || *exit < 0) f.add(where + ".exitTime", "not a number >= 0 (expected plays of the clip)");
-            else tr.exitTime = *exit;
+            if (!exit || *exit < 0)
+                f.add(where + ".exitTime", "not a number >= 0 (expected plays of the clip)");
+            else
+                tr.exitTime = *exit;
         }
         if (tr.conditions.empty() && !tr.exitTime && !t.contains("conditions"))
             f.add(where, "neither conditions nor an exitTime (it would fire every frame)");
@@ -242,8 +264,8 @@ const AnimParam* AnimatorController::param(std::string_view name) const {
     return nullptr;
 }
 
-std::shared_ptr<const AnimatorController> parseAnimatorController(const json& j, ContentAssets& assets,
-                                                                  std::vector<std::string>& faults) {
+std::shared_ptr<const AnimatorController> parseAnimatorController(
+    const json& j, ContentAssets& assets, std::vector<std::string>& faults) {
     const std::size_t before = faults.size();
     Faults f{faults};
     if (!j.is_object()) {

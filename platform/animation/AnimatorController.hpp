@@ -90,5 +90,6 @@ struct AnimatorController {
 
 /// Parses a controller; its sheets are loaded through `assets` to resolve tags and lengths.
 /// Appends one message per fault ("states[1].tag: ...") and returns null on any fault.
-std::shared_ptr<const AnimatorController> parseAnimatorController(const nlohmann::json& json, ContentAssets& assets,
+std::shared_ptr<const AnimatorController> parseAnimatorController(const nlohmann::json& json,
+                                                                  ContentAssets& assets,
                                                                   std::vector<std::string>& faults);

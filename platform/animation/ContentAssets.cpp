@@ -9,7 +9,8 @@
 #include "platform/animation/AnimatorController.hpp"
 
 namespace {
-std::optional<nlohmann::json> readJson(const std::filesystem::path& file, std::vector<std::string>& faults) {
+std::optional<nlohmann::json> readJson(const std::filesystem::path& file,
+                                       std::vector<std::string>& faults) {
     std::ifstream in(file);
     if (!in) {
         faults.push_back("cannot open the file (expected it under the content folder)");
@@ -33,7 +34,8 @@ bool endsWith(std::string_view s, std::string_view suffix) {
     return s.size() >= suffix.size() && s.substr(s.size() - suffix.size()) == suffix;
 }
 
-void report(const std::string& path, const std::vector<std::string>& found, std::vector<std::string>* faults) {
+void report(const std::string& path, const std::vector<std::string>& found,
+            std::vector<std::string>* faults) {
     for (const std::string& f : found) {
         if (faults != nullptr)
             faults->push_back(path + ": " + f);
@@ -43,16 +45,19 @@ void report(const std::string& path, const std::vector<std::string>& found, std:
 }
 }  // namespace
 
-ContentAssets::ContentAssets(std::filesystem::path contentFolder) : folder_(std::move(contentFolder)) {}
+ContentAssets::ContentAssets(std::filesystem::path contentFolder)
+    : folder_(std::move(contentFolder)) {}
 
 std::optional<std::string> ContentAssets::pathFault(std::string_view relative) {
     if (relative.empty()) return "an empty path (expected a path inside the content folder)";
-    if (relative.front() == '/' || relative.front() == '\\' || (relative.size() > 1 && relative[1] == ':'))
+    if (relative.front() == '/' || relative.front() == '\\' ||
+        (relative.size() > 1 && relative[1] == ':'))
         return "an absolute path (expected a path inside the content folder)";
     std::size_t start = 0;
     while (start <= relative.size()) {
         const std::size_t end = relative.find_first_of("/\\", start);
-        const std::string_view part = relative.substr(start, end == std::string_view::npos ? end : end - start);
+        const std::string_view part =
+            relative.substr(start, end == std::string_view::npos ? end : end - start);
         if (part == "..") return "'..' leaves the content folder (expected a path inside it)";
         if (end == std::string_view::npos) break;
         start = end + 1;
@@ -60,9 +65,12 @@ std::optional<std::string> ContentAssets::pathFault(std::string_view relative) {
     return std::nullopt;
 }
 
-std::filesystem::path ContentAssets::resolve(std::string_view relative) const { return folder_ / relative; }
+std::filesystem::path ContentAssets::resolve(std::string_view relative) const {
+    return folder_ / relative;
+}
 
-std::optional<SpriteSheet> ContentAssets::loadSheet(const std::string& path, std::vector<std::string>& faults) {
+std::optional<SpriteSheet> ContentAssets::loadSheet(const std::string& path,
+                                                    std::vector<std::string>& faults) {
     if (auto fault = pathFault(path)) {
         faults.push_back(*fault);
         return std::nullopt;
@@ -99,8 +107,8 @@ const SpriteSheet* ContentAssets::sheet(std::string_view path, std::vector<std::
     return it->second ? &*it->second : nullptr;
 }
 
-std::shared_ptr<const AnimatorController> ContentAssets::controller(std::string_view path,
-                                                                    std::vector<std::string>* faults) {
+std::shared_ptr<const AnimatorController> ContentAssets::controller(
+    std::string_view path, std::vector<std::string>* faults) {
     auto it = controllers_.find(path);
     if (it == controllers_.end()) {
         std::vector<std::string> found;
@@ -127,7 +135,8 @@ std::optional<std::pair<int, int>> pngSize(const std::filesystem::path& file) {
     constexpr std::array<unsigned char, 8> kSignature{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     if (!std::equal(kSignature.begin(), kSignature.end(), head.begin())) return std::nullopt;
     auto be32 = [&](std::size_t at) {
-        return static_cast<int>((head[at] << 24) | (head[at + 1] << 16) | (head[at + 2] << 8) | head[at + 3]);
+        return static_cast<int>((head[at] << 24) | (head[at + 1] << 16) | (head[at + 2] << 8) |
+                                head[at + 3]);
     };
     const int w = be32(16), h = be32(20);
     if (w <= 0 || h <= 0) return std::nullopt;

@@ -16,7 +16,7 @@
 struct AnimatorController;
 
 class ContentAssets {
-public:
+  public:
     explicit ContentAssets(std::filesystem::path contentFolder);
 
     /// Why a content-relative path is refused ("absolute path", "'..' leaves the content
@@ -31,10 +31,10 @@ public:
     /// Pass `faults` to receive them instead (the checker and part readers do).
     const SpriteSheet* sheet(std::string_view path, std::vector<std::string>* faults = nullptr);
     /// An animator controller under the content folder, loaded once, null on faults (as sheet).
-    std::shared_ptr<const AnimatorController> controller(std::string_view path,
-                                                         std::vector<std::string>* faults = nullptr);
+    std::shared_ptr<const AnimatorController> controller(
+        std::string_view path, std::vector<std::string>* faults = nullptr);
 
-private:
+  private:
     std::optional<SpriteSheet> loadSheet(const std::string& path, std::vector<std::string>& faults);
 
     std::filesystem::path folder_;

@@ -12,7 +12,8 @@ bool readInt(const json& j, const char* key, int& out, const std::string& where,
     const auto it = j.find(key);
     if (it == j.end() || !it->is_number_integer() || it->get<long long>() < 0 ||
         it->get<long long>() > 1'000'000) {
-        faults.push_back(where + "." + key + ": missing or not a whole number >= 0 (expected pixels)");
+        faults.push_back(where + "." + key +
+                         ": missing or not a whole number >= 0 (expected pixels)");
         return false;
     }
     out = it->get<int>();
@@ -28,7 +29,8 @@ bool readFraction(const json& j, const char* key, float& out) {
     return true;
 }
 
-std::optional<SheetFrame> readFrame(const json& f, const std::string& where, std::vector<std::string>& faults) {
+std::optional<SheetFrame> readFrame(const json& f, const std::string& where,
+                                    std::vector<std::string>& faults) {
     SheetFrame out;
     const auto rect = f.find("frame");
     if (!f.is_object() || rect == f.end() || !rect->is_object()) {
@@ -52,7 +54,8 @@ std::optional<SheetFrame> readFrame(const json& f, const std::string& where, std
         }
     }
     if (const auto p = f.find("pivot"); p != f.end()) {
-        if (!p->is_object() || !readFraction(*p, "x", out.pivot.x) || !readFraction(*p, "y", out.pivot.y)) {
+        if (!p->is_object() || !readFraction(*p, "x", out.pivot.x) ||
+            !readFraction(*p, "y", out.pivot.y)) {
             faults.push_back(where + ".pivot: not {x, y} (expected fractions of the frame, 0..1)");
             ok = false;
         }
@@ -84,17 +87,22 @@ void readTags(const json& meta, SpriteSheet& sheet, std::vector<std::string>& fa
             continue;
         }
         tag.name = t["name"].get<std::string>();
-        if (!readInt(t, "from", tag.from, where, faults) || !readInt(t, "to", tag.to, where, faults)) continue;
+        if (!readInt(t, "from", tag.from, where, faults) ||
+            !readInt(t, "to", tag.to, where, faults))
+            continue;
         if (tag.from > tag.to || tag.to > last) {
-            faults.push_back(where + ": frames " + std::to_string(tag.from) + ".." + std::to_string(tag.to) +
-                             " outside the sheet (expected from <= to <= " + std::to_string(last) + ")");
+            faults.push_back(
+                where + ": frames " + std::to_string(tag.from) + ".." + std::to_string(tag.to) +
+                " outside the sheet (expected from <= to <= " + std::to_string(last) + ")");
             continue;
         }
         const std::string dir = t.contains("direction") && t["direction"].is_string()
-                                    ? t["direction"].get<std::string>() : "forward";
+                                    ? t["direction"].get<std::string>()
+                                    : "forward";
         const auto direction = directionNamed(dir);
         if (!direction) {
-            faults.push_back(where + ".direction: '" + dir + "' (expected forward, reverse or pingpong)");
+            faults.push_back(where + ".direction: '" + dir +
+                             "' (expected forward, reverse or pingpong)");
             continue;
         }
         tag.direction = *direction;
@@ -128,7 +136,8 @@ std::optional<SpriteSheet> parseSpriteSheet(const json& j, const std::string& im
         return std::nullopt;
     }
     for (std::size_t i = 0; i < frames->size(); ++i)
-        if (auto f = readFrame((*frames)[i], "frames[" + std::to_string(i) + "]", faults)) sheet.frames.push_back(*f);
+        if (auto f = readFrame((*frames)[i], "frames[" + std::to_string(i) + "]", faults))
+            sheet.frames.push_back(*f);
     const json meta = j.value("meta", json::object());
     const std::string image = meta.is_object() ? meta.value("image", std::string{}) : std::string{};
     if (image.empty()) {
@@ -139,7 +148,8 @@ std::optional<SpriteSheet> parseSpriteSheet(const json& j, const std::string& im
     if (meta.is_object() && meta.contains("pixelsPerUnit")) {
         float ppu = 0.0f;
         if (!readFraction(meta, "pixelsPerUnit", ppu) || ppu <= 0.0f)
-            faults.push_back("meta.pixelsPerUnit: not a positive number (expected pixels per world unit)");
+            faults.push_back(
+                "meta.pixelsPerUnit: not a positive number (expected pixels per world unit)");
         else
             sheet.pixelsPerUnit = ppu;
     }

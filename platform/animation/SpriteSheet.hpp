@@ -51,7 +51,8 @@ struct SpriteSheet {
 /// Parses sheet JSON. `imageFolder` is the content-relative folder of the JSON file (the image
 /// is named relative to it). Appends one message per fault ("frames[2].duration: ...") and
 /// returns nothing when the sheet cannot be used.
-std::optional<SpriteSheet> parseSpriteSheet(const nlohmann::json& json, const std::string& imageFolder,
+std::optional<SpriteSheet> parseSpriteSheet(const nlohmann::json& json,
+                                            const std::string& imageFolder,
                                             std::vector<std::string>& faults);
 
 /// A sheet of one frame covering a whole PNG of `w` x `h` pixels.

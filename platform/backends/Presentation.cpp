@@ -28,7 +28,8 @@ void addPresentation(World& world, const std::filesystem::path& contentFolder) {
 }
 
 RenderModule& addWindowRendering(World& world, Window& window) {
-    auto& module = world.addModule(std::make_unique<RenderModule>(window.renderer(), contentOf(world)));
+    auto& module =
+        world.addModule(std::make_unique<RenderModule>(window.renderer(), contentOf(world)));
     module.setDrawEveryFrame(true);
     module.setPixelsPerScreenUnit(window.pixelsPerScreenUnit());
     return module;

@@ -20,7 +20,7 @@ RenderModule& addWindowRendering(World& world, Window& window);
 /// The headless run's screenshots: frames drawn into an offscreen picture and written as
 /// DIR/frame_000060.png every `every` frames, and the last frame.
 class HeadlessScreenshots {
-public:
+  public:
     /// Picture size of a screenshot: 720p keeps files small and text readable.
     static constexpr int kWidth = 1280;
     static constexpr int kHeight = 720;
@@ -37,7 +37,7 @@ public:
     bool afterFrame(long frame);
     [[nodiscard]] long written() const { return written_; }
 
-private:
+  private:
     RenderModule* module_ = nullptr;
     std::filesystem::path folder_;
     int every_;

@@ -19,9 +19,13 @@ constexpr int kMaxTextPixels = 400;
 // would otherwise grow it without end).
 constexpr std::size_t kMaxTextLines = 512;
 
-Uint8 channel(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+Uint8 channel(float v) {
+    return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
 
-SDL_Color sdlColor(Rgba c) { return {channel(c.r), channel(c.g), channel(c.b), channel(c.a)}; }
+SDL_Color sdlColor(Rgba c) {
+    return {channel(c.r), channel(c.g), channel(c.b), channel(c.a)};
+}
 
 // SDL2_ttf counts TTF_Init calls; every renderer holds one and gives it back with TTF_Quit.
 void acquireTtf() {
@@ -29,10 +33,13 @@ void acquireTtf() {
 }
 }  // namespace
 
-SdlRenderer::SdlRenderer(SDL_Renderer* renderer, bool owns) : renderer_(renderer), ownsRenderer_(owns) {
-    if (renderer_ == nullptr) throw std::runtime_error(std::string("cannot create a renderer: ") + SDL_GetError());
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, bool owns)
+    : renderer_(renderer), ownsRenderer_(owns) {
+    if (renderer_ == nullptr)
+        throw std::runtime_error(std::string("cannot create a renderer: ") + SDL_GetError());
     SDL_RendererInfo info{};
-    snapToPixels_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    snapToPixels_ =
+        SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     acquireTtf();
 }
 
@@ -62,8 +69,8 @@ void SdlRenderer::beginFrame(Rgba background) {
     const SDL_FRect rect{box.x, box.y, box.w, box.h};
     SDL_RenderFillRectF(renderer_, &rect);
     // Nothing of the world spills into the bars.
-    const SDL_Rect clip{static_cast<int>(box.x), static_cast<int>(box.y), static_cast<int>(std::ceil(box.w)),
-                        static_cast<int>(std::ceil(box.h))};
+    const SDL_Rect clip{static_cast<int>(box.x), static_cast<int>(box.y),
+                        static_cast<int>(std::ceil(box.w)), static_cast<int>(std::ceil(box.h))};
     SDL_RenderSetClipRect(renderer_, &clip);
 }
 
@@ -96,8 +103,8 @@ Vec2 SdlRenderer::textureSize(TextureId texture) const {
     return {static_cast<float>(w), static_cast<float>(h)};
 }
 
-void SdlRenderer::drawTriangles(std::span<const Vertex> vertices, std::span<const int> indices, TextureId texture,
-                                Blend blend) {
+void SdlRenderer::drawTriangles(std::span<const Vertex> vertices, std::span<const int> indices,
+                                TextureId texture, Blend blend) {
     if (vertices.empty() || indices.empty()) return;
     std::vector<SDL_Vertex> v;
     v.reserve(vertices.size());
@@ -105,11 +112,13 @@ void SdlRenderer::drawTriangles(std::span<const Vertex> vertices, std::span<cons
         // SDL's software renderer draws triangle pairs that form an axis-aligned rectangle as a
         // rectangle with truncated corners, which leaves one-pixel gaps between neighbours (a
         // trail moving sideways). Whole-pixel corners close them; hardware keeps sub-pixels.
-        const Vec2 p = snapToPixels_ ? Vec2{std::round(x.position.x), std::round(x.position.y)} : x.position;
+        const Vec2 p =
+            snapToPixels_ ? Vec2{std::round(x.position.x), std::round(x.position.y)} : x.position;
         v.push_back(SDL_Vertex{{p.x, p.y}, sdlColor(x.color), {x.uv.x, x.uv.y}});
     }
     SDL_Texture* t = texture > 0 && texture <= static_cast<TextureId>(textures_.size())
-                         ? textures_[static_cast<std::size_t>(texture - 1)] : nullptr;
+                         ? textures_[static_cast<std::size_t>(texture - 1)]
+                         : nullptr;
     const SDL_BlendMode mode = blend == Blend::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
     if (t != nullptr) SDL_SetTextureBlendMode(t, mode);
     SDL_SetRenderDrawBlendMode(renderer_, mode);
@@ -122,7 +131,8 @@ TTF_Font* SdlRenderer::font(int pixelHeight) {
     TTF_Font* f = TTF_OpenFont(kFontFile, pixelHeight);
     if (f == nullptr && !fontMissingLogged_) {
         fontMissingLogged_ = true;
-        devLog(std::string("text: cannot open ") + kFontFile + " (install fonts-dejavu-core): " + TTF_GetError());
+        devLog(std::string("text: cannot open ") + kFontFile +
+               " (install fonts-dejavu-core): " + TTF_GetError());
     }
     if (f != nullptr) fonts_[pixelHeight] = f;
     return f;
@@ -133,7 +143,8 @@ const SdlRenderer::TextLine* SdlRenderer::line(std::string_view text, int pixelH
     if (const auto it = lines_.find(key); it != lines_.end()) return &it->second;
     TTF_Font* f = font(pixelHeight);
     if (f == nullptr) return nullptr;
-    SDL_Surface* surface = TTF_RenderUTF8_Blended(f, key.first.c_str(), SDL_Color{255, 255, 255, 255});
+    SDL_Surface* surface =
+        TTF_RenderUTF8_Blended(f, key.first.c_str(), SDL_Color{255, 255, 255, 255});
     if (surface == nullptr) return nullptr;
     TextLine made{SDL_CreateTextureFromSurface(renderer_, surface), surface->w, surface->h};
     SDL_FreeSurface(surface);
@@ -149,15 +160,17 @@ void SdlRenderer::dropTextLines() {
 
 void SdlRenderer::drawText(std::string_view text, float pixelHeight, Rgba color, Vec2 centre) {
     if (text.empty() || !std::isfinite(pixelHeight)) return;
-    const int px = std::clamp(static_cast<int>(std::lround(pixelHeight)), kMinTextPixels, kMaxTextPixels);
+    const int px =
+        std::clamp(static_cast<int>(std::lround(pixelHeight)), kMinTextPixels, kMaxTextPixels);
     const TextLine* l = line(text, px);
     if (l == nullptr) return;
     const SDL_Color c = sdlColor(color);
     SDL_SetTextureColorMod(l->texture, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(l->texture, c.a);
     SDL_SetTextureBlendMode(l->texture, SDL_BLENDMODE_BLEND);
-    const SDL_FRect dst{centre.x - static_cast<float>(l->w) / 2, centre.y - static_cast<float>(l->h) / 2,
-                        static_cast<float>(l->w), static_cast<float>(l->h)};
+    const SDL_FRect dst{centre.x - static_cast<float>(l->w) / 2,
+                        centre.y - static_cast<float>(l->h) / 2, static_cast<float>(l->w),
+                        static_cast<float>(l->h)};
     SDL_RenderCopyF(renderer_, l->texture, nullptr, &dst);
 }
 
@@ -167,17 +180,21 @@ namespace {
 SDL_Surface* makeSurface(int width, int height) {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, width), std::max(1, height), 32,
                                                     SDL_PIXELFORMAT_RGBA32);
-    if (s == nullptr) throw std::runtime_error(std::string("cannot create a picture: ") + SDL_GetError());
+    if (s == nullptr)
+        throw std::runtime_error(std::string("cannot create a picture: ") + SDL_GetError());
     return s;
 }
 }  // namespace
 
 OffscreenRenderer::OffscreenRenderer(int width, int height)
-    : SurfaceHolder(makeSurface(width, height)), SdlRenderer(SDL_CreateSoftwareRenderer(surface), true) {}
+    : SurfaceHolder(makeSurface(width, height)),
+      SdlRenderer(SDL_CreateSoftwareRenderer(surface), true) {}
 
 OffscreenRenderer::~OffscreenRenderer() = default;
 
-SurfaceHolder::~SurfaceHolder() { SDL_FreeSurface(surface); }
+SurfaceHolder::~SurfaceHolder() {
+    SDL_FreeSurface(surface);
+}
 
 bool OffscreenRenderer::savePng(const std::filesystem::path& file) const {
     if (IMG_SavePNG(surface, file.string().c_str()) == 0) return true;
@@ -187,7 +204,8 @@ bool OffscreenRenderer::savePng(const std::filesystem::path& file) const {
 
 std::tuple<int, int, int, int> OffscreenRenderer::pixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= surface->w || y >= surface->h) return {0, 0, 0, 0};
-    const auto* row = static_cast<const Uint8*>(surface->pixels) + static_cast<std::ptrdiff_t>(y) * surface->pitch;
+    const auto* row = static_cast<const Uint8*>(surface->pixels) +
+                      static_cast<std::ptrdiff_t>(y) * surface->pitch;
     Uint8 r = 0, g = 0, b = 0, a = 0;
     SDL_GetRGBA(*reinterpret_cast<const Uint32*>(row + x * 4), surface->format, &r, &g, &b, &a);
     return {r, g, b, a};

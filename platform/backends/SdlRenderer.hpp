@@ -17,7 +17,7 @@ struct SDL_Surface;
 typedef struct _TTF_Font TTF_Font;
 
 class SdlRenderer : public Renderer {
-public:
+  public:
     /// Draws with `renderer`; `owns`: destroy it with this object, else it must outlive it.
     /// Initialises SDL2_ttf.
     SdlRenderer(SDL_Renderer* renderer, bool owns);
@@ -30,17 +30,17 @@ public:
     void endFrame() override;
     TextureId texture(const std::filesystem::path& file) override;
     [[nodiscard]] Vec2 textureSize(TextureId texture) const override;
-    void drawTriangles(std::span<const Vertex> vertices, std::span<const int> indices, TextureId texture,
-                       Blend blend) override;
+    void drawTriangles(std::span<const Vertex> vertices, std::span<const int> indices,
+                       TextureId texture, Blend blend) override;
     void drawText(std::string_view text, float pixelHeight, Rgba color, Vec2 centre) override;
 
     [[nodiscard]] SDL_Renderer* sdl() const { return renderer_; }
 
-protected:
+  protected:
     /// A window presents; an offscreen picture keeps the frame.
     virtual void present() {}
 
-private:
+  private:
     struct TextLine {
         SDL_Texture* texture = nullptr;
         int w = 0, h = 0;
@@ -70,7 +70,7 @@ struct SurfaceHolder {
 
 /// Draws into a picture in memory instead of a window: the headless runner's screenshots.
 class OffscreenRenderer : private SurfaceHolder, public SdlRenderer {
-public:
+  public:
     /// A `width` x `height` pixel picture.
     OffscreenRenderer(int width, int height);
     ~OffscreenRenderer() override;

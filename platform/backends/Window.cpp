@@ -13,10 +13,10 @@ namespace {
 constexpr Uint32 kRendererFlags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC;
 
 class WindowRenderer : public SdlRenderer {
-public:
+  public:
     using SdlRenderer::SdlRenderer;
 
-protected:
+  protected:
     void present() override { SDL_RenderPresent(sdl()); }
 };
 
@@ -28,9 +28,10 @@ SDL_Renderer* makeRenderer(SDL_Window* window) {
 
 Window::Window(const std::string& title, int width, int height) {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (window_ == nullptr) throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
+    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                               height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (window_ == nullptr)
+        throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
     renderer_ = std::make_unique<WindowRenderer>(makeRenderer(window_), true);
 }
 
@@ -39,7 +40,9 @@ Window::~Window() {
     SDL_DestroyWindow(window_);
 }
 
-Renderer& Window::renderer() { return *renderer_; }
+Renderer& Window::renderer() {
+    return *renderer_;
+}
 
 void Window::toggleFullscreen() {
     fullscreen_ = !fullscreen_;

@@ -13,7 +13,7 @@ class SdlRenderer;
 class Renderer;
 
 class Window {
-public:
+  public:
     /// Opens a window of `width` x `height` screen units (SDL video must be initialised).
     /// Throws std::runtime_error when no window can be made (no display).
     Window(const std::string& title, int width, int height);
@@ -36,7 +36,7 @@ public:
     /// bottom left, y up). Points in the bars fall outside 0..1920 / 0..1080.
     [[nodiscard]] Vec2 windowToCanvas(Vec2 windowPoint) const;
 
-private:
+  private:
     SDL_Window* window_ = nullptr;
     std::unique_ptr<SdlRenderer> renderer_;
     bool fullscreen_ = false;

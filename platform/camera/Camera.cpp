@@ -15,14 +15,16 @@ Vec2 Camera::halfExtents() const {
 Vec2 Camera::canvasToWorld(Vec2 canvas) const {
     const Vec2 half = halfExtents();
     const Vec2 centre = object().position().xy();
-    return {centre.x + (canvas.x / kCanvasWidth * 2 - 1) * half.x, centre.y + (canvas.y / kCanvasHeight * 2 - 1) * half.y};
+    return {centre.x + (canvas.x / kCanvasWidth * 2 - 1) * half.x,
+            centre.y + (canvas.y / kCanvasHeight * 2 - 1) * half.y};
 }
 
 Vec2 Camera::worldToCanvas(Vec2 world) const {
     const Vec2 half = halfExtents();
     const Vec2 centre = object().position().xy();
     if (half.x <= 0.0f || half.y <= 0.0f) return {0, 0};
-    return {((world.x - centre.x) / half.x + 1) / 2 * kCanvasWidth, ((world.y - centre.y) / half.y + 1) / 2 * kCanvasHeight};
+    return {((world.x - centre.x) / half.x + 1) / 2 * kCanvasWidth,
+            ((world.y - centre.y) / half.y + 1) / 2 * kCanvasHeight};
 }
 
 Vec3 Camera::screenToWorld(Vec3 screen) const {

@@ -14,7 +14,7 @@ struct ScreenRect {
 };
 
 class Camera : public Part {
-public:
+  public:
     /// Half the view's height in world units (the width follows from the view's aspect).
     float orthographicSize = 5.0f;
     /// What shows where nothing is drawn.

@@ -4,6 +4,6 @@
 #include "platform/FrameModule.hpp"
 
 class CameraModule : public FrameModule {
-public:
+  public:
     void late(World& world, float scaledDelta) override;
 };

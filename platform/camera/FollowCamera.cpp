@@ -29,5 +29,6 @@ void FollowCamera::follow(float scaledDelta) {
     const Vec2 wanted = t->position().xy() + offset;
     const float gx = goal(here.x, wanted.x, deadZone.x);
     const float gy = goal(here.y, wanted.y, deadZone.y);
-    rig.setPosition({damp(here.x, gx, damping.x, scaledDelta), damp(here.y, gy, damping.y, scaledDelta), here.z});
+    rig.setPosition({damp(here.x, gx, damping.x, scaledDelta),
+                     damp(here.y, gy, damping.y, scaledDelta), here.z});
 }

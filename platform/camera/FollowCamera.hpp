@@ -9,7 +9,7 @@
 class SceneObject;
 
 class FollowCamera : public Part {
-public:
+  public:
     Handle<SceneObject> target;
     /// Seconds the rig lags behind the target per axis (a first-order lag: a target moving at
     /// constant speed is trailed by about this long). 0 follows exactly.

@@ -27,12 +27,19 @@ constexpr float kLabelShare = 0.4f;
 // The joystick's knob radius as a share of its base radius.
 constexpr float kKnobShare = 0.45f;
 
-float clamp01(float v) { return std::clamp(std::isfinite(v) ? v : 0.0f, 0.0f, 1.0f); }
-Rgba clamped(Rgba c) { return {clamp01(c.r), clamp01(c.g), clamp01(c.b), clamp01(c.a)}; }
-Rgba mix(Rgba a, Rgba b, float t) {
-    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
+float clamp01(float v) {
+    return std::clamp(std::isfinite(v) ? v : 0.0f, 0.0f, 1.0f);
 }
-Rgba times(Rgba a, Rgba b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+Rgba clamped(Rgba c) {
+    return {clamp01(c.r), clamp01(c.g), clamp01(c.b), clamp01(c.a)};
+}
+Rgba mix(Rgba a, Rgba b, float t) {
+    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t,
+            a.a + (b.a - a.a) * t};
+}
+Rgba times(Rgba a, Rgba b) {
+    return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+}
 
 // A picture reference of the interface: "sheet.json#frame" or a plain "image.png".
 struct PictureRef {
@@ -62,7 +69,7 @@ struct TexturedFrame {
 // Everything drawn in one frame goes through here: it knows where the view sits and how the
 // camera maps the world onto it.
 class Painter {
-public:
+  public:
     Painter(Renderer& renderer, ContentAssets& assets, ScreenRect view)
         : renderer_(renderer), assets_(assets), view_(view) {}
 
@@ -84,7 +91,8 @@ public:
     std::optional<TexturedFrame> frameOf(const std::string& sheetPath, int frameIndex) {
         if (sheetPath.empty() || ContentAssets::pathFault(sheetPath)) return std::nullopt;
         const SpriteSheet* sheet = assets_.sheet(sheetPath);
-        if (sheet == nullptr || frameIndex < 0 || frameIndex >= static_cast<int>(sheet->frames.size()))
+        if (sheet == nullptr || frameIndex < 0 ||
+            frameIndex >= static_cast<int>(sheet->frames.size()))
             return std::nullopt;
         TexturedFrame out;
         out.texture = renderer_.texture(assets_.resolve(sheet->image));
@@ -98,7 +106,8 @@ public:
         return out;
     }
 
-    /// A quad given by its four target-pixel corners (top left, top right, bottom right, bottom left).
+    /// A quad given by its four target-pixel corners (top left, top right, bottom right, bottom
+    /// left).
     void quad(const std::array<Vec2, 4>& corners, Rgba color, TextureId texture = 0,
               const std::array<Vec2, 4>& uv = {}) {
         std::array<Vertex, 4> v;
@@ -113,7 +122,8 @@ public:
         std::vector<int> idx;
         for (std::size_t i = 0; i < rim.size(); ++i) {
             v.push_back(Vertex{rim[i], clamped(outer)});
-            idx.insert(idx.end(), {0, static_cast<int>(i + 1), static_cast<int>((i + 1) % rim.size() + 1)});
+            idx.insert(idx.end(),
+                       {0, static_cast<int>(i + 1), static_cast<int>((i + 1) % rim.size() + 1)});
         }
         renderer_.drawTriangles(v, idx, 0, blend);
     }
@@ -125,8 +135,8 @@ public:
         const float w = f.w / tf->pixelsPerUnit, h = f.h / tf->pixelsPerUnit;
         const float left = -f.pivot.x * w, bottom = -f.pivot.y * h;
         const Affine2 m = s.object().worldMatrix();
-        const std::array<Vec2, 4> local{Vec2{left, bottom + h}, Vec2{left + w, bottom + h}, Vec2{left + w, bottom},
-                                        Vec2{left, bottom}};
+        const std::array<Vec2, 4> local{Vec2{left, bottom + h}, Vec2{left + w, bottom + h},
+                                        Vec2{left + w, bottom}, Vec2{left, bottom}};
         std::array<Vec2, 4> corners;
         for (std::size_t i = 0; i < 4; ++i) corners[i] = worldToPixel(m.apply(local[i]));
         quad(corners, s.color, tf->texture, tf->uv);
@@ -145,22 +155,29 @@ public:
     }
 
     void trail(const TrailRenderer& t) {
-        if (t.points().empty() || !(t.time > 0.0f)) return;
-        std::vector<TrailRenderer::Point> pts{{t.object().position().xy(), 0.0f}};
-        pts.insert(pts.end(), t.points().begin(), t.points().end());
-        if (Vec2::distance(pts[0].position, pts[1 % pts.size()].position) < 1e-4f) pts.erase(pts.begin());
-        if (pts.size() < 2) return;
+        const auto& recorded = t.points();
+        if (recorded.empty() || !(t.time > 0.0f)) return;
+        // The ribbon starts at the object itself, unless the newest point is already there.
+        const TrailRenderer::Point head{t.object().position().xy(), 0.0f};
+        const std::size_t lead =
+            Vec2::distance(head.position, recorded.front().position) >= 1e-4f ? 1 : 0;
+        const std::size_t count = recorded.size() + lead;
+        if (count < 2) return;
+        auto point = [&](std::size_t i) -> const TrailRenderer::Point& {
+            return i < lead ? head : recorded[i - lead];
+        };
         std::vector<Vertex> v;
         std::vector<int> idx;
         const float half = t.width / 2;
-        for (std::size_t i = 0; i < pts.size(); ++i) {
-            const Vec2 ahead = pts[i == 0 ? 0 : i - 1].position;
-            const Vec2 behind = pts[i + 1 < pts.size() ? i + 1 : i].position;
+        for (std::size_t i = 0; i < count; ++i) {
+            const Vec2 ahead = point(i == 0 ? 0 : i - 1).position;
+            const Vec2 behind = point(i + 1 < count ? i + 1 : i).position;
             const Vec2 dir = (ahead - behind).normalized();
             const Vec2 normal{-dir.y * half, dir.x * half};
-            const Rgba c = clamped(mix(t.startColor, t.endColor, clamp01(pts[i].age / t.time)));
-            v.push_back(Vertex{worldToPixel(pts[i].position + normal), c});
-            v.push_back(Vertex{worldToPixel(pts[i].position - normal), c});
+            const TrailRenderer::Point& p = point(i);
+            const Rgba c = clamped(mix(t.startColor, t.endColor, clamp01(p.age / t.time)));
+            v.push_back(Vertex{worldToPixel(p.position + normal), c});
+            v.push_back(Vertex{worldToPixel(p.position - normal), c});
             if (i == 0) continue;
             const int a = static_cast<int>(2 * i - 2);
             idx.insert(idx.end(), {a, a + 1, a + 2, a + 1, a + 3, a + 2});
@@ -171,7 +188,8 @@ public:
     void text(const TextRenderer& t) {
         if (t.text.empty()) return;
         const float pixelHeight = t.size * std::fabs(t.object().lossyScale().y) * pixelsPerUnit_;
-        renderer_.drawText(t.text, pixelHeight, clamped(t.color), worldToPixel(t.object().position().xy()));
+        renderer_.drawText(t.text, pixelHeight, clamped(t.color),
+                           worldToPixel(t.object().position().xy()));
     }
 
     void light(const Light2D& l) {
@@ -179,7 +197,8 @@ public:
         const Vec2 centre = l.object().position().xy();
         std::vector<Vec2> rim;
         for (int i = 0; i < kRoundSegments; ++i) {
-            const float a = 2.0f * std::numbers::pi_v<float> * static_cast<float>(i) / kRoundSegments;
+            const float a =
+                2.0f * std::numbers::pi_v<float> * static_cast<float>(i) / kRoundSegments;
             rim.push_back(worldToPixel(centre + Vec2{std::cos(a), std::sin(a)} * l.radius));
         }
         const Rgba inner{l.color.r * l.intensity, l.color.g * l.intensity, l.color.b * l.intensity,
@@ -190,15 +209,16 @@ public:
     // ---- interface canvas ----------------------------------------------------------------
     [[nodiscard]] std::array<Vec2, 4> canvasCorners(Vec2 centre, Vec2 size) const {
         const Vec2 h = size / 2;
-        return {canvasToPixel(centre + Vec2{-h.x, h.y}), canvasToPixel(centre + h), canvasToPixel(centre + Vec2{h.x, -h.y}),
-                canvasToPixel(centre - h)};
+        return {canvasToPixel(centre + Vec2{-h.x, h.y}), canvasToPixel(centre + h),
+                canvasToPixel(centre + Vec2{h.x, -h.y}), canvasToPixel(centre - h)};
     }
 
     void box(const UiRect& rect, const std::string& picture, Rgba color) {
         const auto corners = canvasCorners(rect.centre(), rect.size);
         if (!picture.empty()) {
             const PictureRef ref = pictureRef(picture);
-            if (const auto tf = frameOf(ref.sheet, ref.frame)) return quad(corners, color, tf->texture, tf->uv);
+            if (const auto tf = frameOf(ref.sheet, ref.frame))
+                return quad(corners, color, tf->texture, tf->uv);
         }
         quad(corners, color);
     }
@@ -206,17 +226,20 @@ public:
     void canvasEllipse(Vec2 centre, float radius, Rgba color) {
         std::vector<Vec2> rim;
         for (int i = 0; i < kRoundSegments; ++i) {
-            const float a = 2.0f * std::numbers::pi_v<float> * static_cast<float>(i) / kRoundSegments;
+            const float a =
+                2.0f * std::numbers::pi_v<float> * static_cast<float>(i) / kRoundSegments;
             rim.push_back(canvasToPixel(centre + Vec2{std::cos(a), std::sin(a)} * radius));
         }
         fan(canvasToPixel(centre), rim, color, color, Blend::Alpha);
     }
 
     void widget(const UiWidget& w) {
-        if (const auto* image = dynamic_cast<const UiImage*>(&w)) return box(image->rect, image->picture, image->color);
+        if (const auto* image = dynamic_cast<const UiImage*>(&w))
+            return box(image->rect, image->picture, image->color);
         if (const auto* t = dynamic_cast<const UiText*>(&w)) {
             if (!t->text.empty())
-                renderer_.drawText(t->text, t->fontSize * canvasScale(), clamped(t->color), canvasToPixel(t->rect.centre()));
+                renderer_.drawText(t->text, t->fontSize * canvasScale(), clamped(t->color),
+                                   canvasToPixel(t->rect.centre()));
             return;
         }
         if (const auto* s = dynamic_cast<const UiSlider*>(&w)) return slider(*s);
@@ -229,7 +252,8 @@ public:
         const float fill = s.rect.size.x * s.fraction();
         if (fill <= 0.0f) return;
         const Vec2 c = s.rect.centre();
-        quad(canvasCorners({c.x - s.rect.size.x / 2 + fill / 2, c.y}, {fill, s.rect.size.y}), s.fillColor);
+        quad(canvasCorners({c.x - s.rect.size.x / 2 + fill / 2, c.y}, {fill, s.rect.size.y}),
+             s.fillColor);
     }
 
     void button(const UiButton& b) {
@@ -246,19 +270,23 @@ public:
         canvasEllipse(j.rect.centre() + j.knob, radius * kKnobShare, {1, 1, 1, 0.6f});
     }
 
-private:
+  private:
     static std::vector<Vec2> shapeOutline(const Shape& s) {
         switch (s.kind) {
-            case Shape::Kind::Polygon: return s.points;
+            case Shape::Kind::Polygon:
+                return s.points;
             case Shape::Kind::Rect: {
                 const Vec2 h = s.size / 2;
-                return {s.centre + Vec2{-h.x, -h.y}, s.centre + Vec2{h.x, -h.y}, s.centre + h, s.centre + Vec2{-h.x, h.y}};
+                return {s.centre + Vec2{-h.x, -h.y}, s.centre + Vec2{h.x, -h.y}, s.centre + h,
+                        s.centre + Vec2{-h.x, h.y}};
             }
             case Shape::Kind::Ellipse: {
                 std::vector<Vec2> out;
                 for (int i = 0; i < kRoundSegments; ++i) {
-                    const float a = 2.0f * std::numbers::pi_v<float> * static_cast<float>(i) / kRoundSegments;
-                    out.push_back(s.centre + Vec2{std::cos(a) * s.size.x / 2, std::sin(a) * s.size.y / 2});
+                    const float a =
+                        2.0f * std::numbers::pi_v<float> * static_cast<float>(i) / kRoundSegments;
+                    out.push_back(s.centre +
+                                  Vec2{std::cos(a) * s.size.x / 2, std::sin(a) * s.size.y / 2});
                 }
                 return out;
             }
@@ -284,7 +312,8 @@ private:
     float pixelsPerUnit_ = 0.0f;
 };
 
-using WorldPart = std::variant<const SpriteRenderer*, const ShapeRenderer*, const TrailRenderer*, const TextRenderer*>;
+using WorldPart = std::variant<const SpriteRenderer*, const ShapeRenderer*, const TrailRenderer*,
+                               const TextRenderer*>;
 
 struct Drawable {
     int order;
@@ -325,8 +354,9 @@ SceneParts gather(const World& world) {
     }
     std::stable_sort(parts.world.begin(), parts.world.end(),
                      [](const Drawable& a, const Drawable& b) { return a.order < b.order; });
-    std::stable_sort(parts.widgets.begin(), parts.widgets.end(),
-                     [](const UiWidget* a, const UiWidget* b) { return a->sortingOrder < b->sortingOrder; });
+    std::stable_sort(
+        parts.widgets.begin(), parts.widgets.end(),
+        [](const UiWidget* a, const UiWidget* b) { return a->sortingOrder < b->sortingOrder; });
     return parts;
 }
 

@@ -12,9 +12,10 @@ class ContentAssets;
 class Camera;
 
 class RenderModule : public FrameModule {
-public:
+  public:
     /// Both must outlive the module.
-    RenderModule(Renderer& renderer, ContentAssets& assets) : renderer_(renderer), assets_(assets) {}
+    RenderModule(Renderer& renderer, ContentAssets& assets)
+        : renderer_(renderer), assets_(assets) {}
     /// Keeps the renderer (an offscreen picture); `assets` must outlive the module.
     RenderModule(std::unique_ptr<Renderer> renderer, ContentAssets& assets)
         : owned_(std::move(renderer)), renderer_(*owned_), assets_(assets) {}
@@ -37,7 +38,7 @@ public:
     /// Draws the current state of the world now, whatever the frame policy.
     void drawFrame(World& world);
 
-private:
+  private:
     std::unique_ptr<Renderer> owned_;
     Renderer& renderer_;
     ContentAssets& assets_;

@@ -20,16 +20,20 @@ using nlohmann::json;
 
 // Passes everything to the outer reader, naming the key being read in front of each fault.
 class KeyReader : public FieldReader {
-public:
+  public:
     KeyReader(FieldReader& outer, std::string key) : outer_(outer), key_(std::move(key)) {}
     void fault(const std::string& message) override { outer_.fault(key_ + ": " + message); }
     SceneObject* object(const json& ref) override { return outer_.object(ref); }
-    Script* script(const json& ref, const ScriptKind& kind) override { return outer_.script(ref, kind); }
-    Part* part(const json& ref, const std::type_info& type) override { return outer_.part(ref, type); }
+    Script* script(const json& ref, const ScriptKind& kind) override {
+        return outer_.script(ref, kind);
+    }
+    Part* part(const json& ref, const std::type_info& type) override {
+        return outer_.part(ref, type);
+    }
     TemplateRef templ(const json& ref) override { return outer_.templ(ref); }
     void eventList(const json& value, EventList& out) override { outer_.eventList(value, out); }
 
-private:
+  private:
     FieldReader& outer_;
     std::string key_;
 };
@@ -83,14 +87,16 @@ void readSize(const json& j, const char* key, Vec2& out, FieldReader& r) {
 }
 
 ContentAssets* assetsOf(const World& world) {
-    if (const auto* animation = world.module<AnimationModule>(); animation != nullptr && animation->assets() != nullptr)
+    if (const auto* animation = world.module<AnimationModule>();
+        animation != nullptr && animation->assets() != nullptr)
         return animation->assets();
     if (const auto* render = world.module<RenderModule>()) return &render->assets();
     return nullptr;
 }
 
 // A content path; with the run's asset cache at hand the file itself is checked too.
-void readSheetPath(const json& j, const char* key, std::string& out, SceneObject& o, FieldReader& r) {
+void readSheetPath(const json& j, const char* key, std::string& out, SceneObject& o,
+                   FieldReader& r) {
     std::string path = out;
     read(j, key, path, r);
     if (path.empty()) return;
@@ -122,9 +128,12 @@ std::optional<Shape> readShape(const json& j, FieldReader& r) {
     Shape s;
     std::string kind = "rect";
     read(j, "kind", kind, r);
-    if (kind == "polygon") s.kind = Shape::Kind::Polygon;
-    else if (kind == "ellipse") s.kind = Shape::Kind::Ellipse;
-    else if (kind != "rect") KeyReader(r, "kind").fault("'" + kind + "' (expected polygon, ellipse or rect)");
+    if (kind == "polygon")
+        s.kind = Shape::Kind::Polygon;
+    else if (kind == "ellipse")
+        s.kind = Shape::Kind::Ellipse;
+    else if (kind != "rect")
+        KeyReader(r, "kind").fault("'" + kind + "' (expected polygon, ellipse or rect)");
     read(j, "points", s.points, r);
     if (s.kind == Shape::Kind::Polygon && s.points.size() < 3)
         KeyReader(r, "points").fault("fewer than 3 corners (expected [[x, y], ...])");
@@ -139,7 +148,8 @@ void readShapes(SceneObject& o, const json& j, FieldReader& r) {
     refuseUnknownKeys(j, {"shapes", "sortingOrder", "enabled"}, r);
     auto* s = o.addPart<ShapeRenderer>();
     if (const auto list = j.find("shapes"); list != j.end()) {
-        if (!list->is_array()) return KeyReader(r, "shapes").fault("not a list (expected [{kind, ...}])");
+        if (!list->is_array())
+            return KeyReader(r, "shapes").fault("not a list (expected [{kind, ...}])");
         for (std::size_t i = 0; i < list->size(); ++i) {
             KeyReader item(r, "shapes[" + std::to_string(i) + "]");
             if (auto shape = readShape((*list)[i], item)) s->shapes.push_back(*shape);
@@ -189,7 +199,8 @@ void readAnimator(SceneObject& o, const json& j, FieldReader& r) {
     read(j, "controller", a->controllerPath, r);
     read(j, "enabled", a->enabled, r);
     KeyReader keyed(r, "controller");
-    if (a->controllerPath.empty()) return keyed.fault("missing (expected a path under animations/)");
+    if (a->controllerPath.empty())
+        return keyed.fault("missing (expected a path under animations/)");
     if (auto fault = ContentAssets::pathFault(a->controllerPath)) {
         a->controllerPath.clear();
         return keyed.fault(*fault);
@@ -222,14 +233,17 @@ void readFollow(SceneObject& o, const json& j, FieldReader& r) {
 
 UiWidget* makeWidget(SceneObject& o, const json& j, const std::string& type, FieldReader& r) {
     if (type == "image") {
-        refuseUnknownKeys(j, {"type", "anchor", "offset", "size", "sortingOrder", "picture", "color"}, r);
+        refuseUnknownKeys(
+            j, {"type", "anchor", "offset", "size", "sortingOrder", "picture", "color"}, r);
         auto* w = o.addPart<UiImage>();
         readSheetPath(j, "picture", w->picture, o, r);
         read(j, "color", w->color, r);
         return w;
     }
     if (type == "text") {
-        refuseUnknownKeys(j, {"type", "anchor", "offset", "size", "sortingOrder", "text", "color", "fontSize"}, r);
+        refuseUnknownKeys(
+            j, {"type", "anchor", "offset", "size", "sortingOrder", "text", "color", "fontSize"},
+            r);
         auto* w = o.addPart<UiText>();
         read(j, "text", w->text, r);
         read(j, "color", w->color, r);
@@ -237,8 +251,10 @@ UiWidget* makeWidget(SceneObject& o, const json& j, const std::string& type, Fie
         return w;
     }
     if (type == "slider") {
-        refuseUnknownKeys(j, {"type", "anchor", "offset", "size", "sortingOrder", "minValue", "maxValue", "value",
-                              "fillColor", "backgroundColor"}, r);
+        refuseUnknownKeys(j,
+                          {"type", "anchor", "offset", "size", "sortingOrder", "minValue",
+                           "maxValue", "value", "fillColor", "backgroundColor"},
+                          r);
         auto* w = o.addPart<UiSlider>();
         read(j, "minValue", w->minValue, r);
         read(j, "maxValue", w->maxValue, r);
@@ -248,8 +264,10 @@ UiWidget* makeWidget(SceneObject& o, const json& j, const std::string& type, Fie
         return w;
     }
     if (type == "button") {
-        refuseUnknownKeys(j, {"type", "anchor", "offset", "size", "sortingOrder", "label", "picture", "color", "key",
-                              "onClick", "touchControl"}, r);
+        refuseUnknownKeys(j,
+                          {"type", "anchor", "offset", "size", "sortingOrder", "label", "picture",
+                           "color", "key", "onClick", "touchControl"},
+                          r);
         auto* w = o.addPart<UiButton>();
         read(j, "label", w->label, r);
         readSheetPath(j, "picture", w->picture, o, r);
@@ -263,7 +281,8 @@ UiWidget* makeWidget(SceneObject& o, const json& j, const std::string& type, Fie
         return w;
     }
     if (type == "joystick") {
-        refuseUnknownKeys(j, {"type", "anchor", "offset", "size", "sortingOrder", "radius", "touchControl"}, r);
+        refuseUnknownKeys(
+            j, {"type", "anchor", "offset", "size", "sortingOrder", "radius", "touchControl"}, r);
         auto* w = o.addPart<UiJoystick>();
         readSize(j, "radius", w->radius, r, true);
         read(j, "touchControl", w->touchControl, r);

@@ -13,7 +13,7 @@
 /// A picture from a sprite sheet, placed by the object's transform: a negative horizontal world
 /// scale mirrors it, which is how characters face left or right.
 class SpriteRenderer : public Part {
-public:
+  public:
     /// Content-relative sheet: "art/x.json" (Aseprite-style) or "art/x.png" (the whole image).
     std::string sheet;
     /// Index into the sheet's frames; an Animator on the object overwrites it (and `sheet`)
@@ -39,7 +39,7 @@ struct Shape {
 
 /// Vector art: shapes drawn in list order.
 class ShapeRenderer : public Part {
-public:
+  public:
     std::vector<Shape> shapes;
     int sortingOrder = 0;
     bool enabled = true;
@@ -48,7 +48,7 @@ public:
 /// A ribbon left behind by the moving object. Points are recorded as the object moves and
 /// fade from `startColor` (newest) to `endColor` over `time` seconds of game time.
 class TrailRenderer : public Part {
-public:
+  public:
     /// Alpha outside 0..1 is allowed here (scripts fade it freely) and clamped when drawn.
     Rgba startColor{1, 1, 1, 1};
     Rgba endColor{1, 1, 1, 0};
@@ -72,13 +72,13 @@ public:
     /// object's position when it has moved far enough. Called by the render module each frame.
     void record(float scaledDelta);
 
-private:
+  private:
     std::deque<Point> points_;
 };
 
 /// One line of text in the world, centred on the object (never mirrored by its scale).
 class TextRenderer : public Part {
-public:
+  public:
     std::string text;
     Rgba color{1, 1, 1, 1};
     /// Height of a line in world units.
@@ -90,7 +90,7 @@ public:
 /// A round light added to what the world drew beneath it, brightest at the object and fading
 /// to nothing at `radius`.
 class Light2D : public Part {
-public:
+  public:
     bool enabled = true;
     /// World units.
     float radius = 3.0f;

@@ -11,9 +11,9 @@
 #include "platform/camera/Camera.hpp"
 
 struct Vertex {
-    Vec2 position;   // target pixels
-    Rgba color;      // multiplies the texture
-    Vec2 uv{0, 0};   // 0..1 across the texture
+    Vec2 position;  // target pixels
+    Rgba color;     // multiplies the texture
+    Vec2 uv{0, 0};  // 0..1 across the texture
 };
 
 /// A loaded picture; 0 is "none" (plain colour).
@@ -22,7 +22,7 @@ using TextureId = int;
 enum class Blend { Alpha, Additive };
 
 class Renderer {
-public:
+  public:
     virtual ~Renderer() = default;
 
     /// Size of the whole target in pixels.
@@ -40,8 +40,8 @@ public:
     /// Pixel size of a texture; (0, 0) for none.
     [[nodiscard]] virtual Vec2 textureSize(TextureId texture) const = 0;
     /// Draws indexed triangles, textured when `texture` is not 0.
-    virtual void drawTriangles(std::span<const Vertex> vertices, std::span<const int> indices, TextureId texture,
-                               Blend blend) = 0;
+    virtual void drawTriangles(std::span<const Vertex> vertices, std::span<const int> indices,
+                               TextureId texture, Blend blend) = 0;
     /// Draws one line of text centred on `centre`, `pixelHeight` tall (lines cached by text and
     /// size, so changing texts are cheap only when few).
     virtual void drawText(std::string_view text, float pixelHeight, Rgba color, Vec2 centre) = 0;

@@ -17,7 +17,7 @@ using nlohmann::json;
 constexpr float kFrame = 1.0f / 60.0f;
 
 class Listener : public Script {
-public:
+  public:
     static constexpr std::string_view kindName = "AnimationListener";
     static void describe(KindBuilder<Listener>& k) {
         k.method("Footstep", &Listener::Footstep);
@@ -32,20 +32,24 @@ public:
 // A content folder of its own with one sheet: six frames of 0.1 s, tags "idle" (0-1),
 // "run" (2-5) and "hit" (2-4, 0.3 s, played once).
 class AnimatorTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         devlog::setStderr(false);
         folder = std::filesystem::temp_directory_path() /
-                 ("tolvaren_anim_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+                 ("tolvaren_anim_" +
+                  std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::create_directories(folder / "art");
         json frames = json::array();
         for (int i = 0; i < 6; ++i)
-            frames.push_back({{"frame", {{"x", i * 8}, {"y", 0}, {"w", 8}, {"h", 8}}}, {"duration", 100}});
+            frames.push_back(
+                {{"frame", {{"x", i * 8}, {"y", 0}, {"w", 8}, {"h", 8}}}, {"duration", 100}});
         write("art/hero.json", {{"frames", frames},
-                                {"meta", {{"image", "hero.png"},
-                                          {"frameTags", {{{"name", "idle"}, {"from", 0}, {"to", 1}},
-                                                         {{"name", "run"}, {"from", 2}, {"to", 5}},
-                                                         {{"name", "hit"}, {"from", 2}, {"to", 4}}}}}}});
+                                {"meta",
+                                 {{"image", "hero.png"},
+                                  {"frameTags",
+                                   {{{"name", "idle"}, {"from", 0}, {"to", 1}},
+                                    {{"name", "run"}, {"from", 2}, {"to", 5}},
+                                    {{"name", "hit"}, {"from", 2}, {"to", 4}}}}}}});
         assets = std::make_unique<ContentAssets>(folder);
         world.addModule(std::make_unique<AnimationModule>(assets.get()));
         hero = &world.createObject("hero");
@@ -60,21 +64,27 @@ protected:
 
     // The controller every test starts from; `extra` adds states and transitions.
     json controller(json extraTransitions = json::array(), json extraStates = json::array()) {
-        json states = {{{"name", "Idle"}, {"sheet", "art/hero.json"}, {"tag", "idle"}},
-                       {{"name", "Run"}, {"sheet", "art/hero.json"}, {"tag", "run"}},
-                       {{"name", "Hurt"}, {"sheet", "art/hero.json"}, {"tag", "hit"}, {"loop", false}},
-                       {{"name", "Dead"}, {"sheet", "art/hero.json"}, {"tag", "idle"}}};
+        json states = {
+            {{"name", "Idle"}, {"sheet", "art/hero.json"}, {"tag", "idle"}},
+            {{"name", "Run"}, {"sheet", "art/hero.json"}, {"tag", "run"}},
+            {{"name", "Hurt"}, {"sheet", "art/hero.json"}, {"tag", "hit"}, {"loop", false}},
+            {{"name", "Dead"}, {"sheet", "art/hero.json"}, {"tag", "idle"}}};
         for (const json& s : extraStates) states.push_back(s);
         json transitions = {
-            {{"from", "Idle"}, {"to", "Run"}, {"conditions", {{{"param", "Speed"}, {"greater", 0.1}}}}},
-            {{"from", "Run"}, {"to", "Idle"}, {"conditions", {{{"param", "Speed"}, {"less", 0.1}}}}},
+            {{"from", "Idle"},
+             {"to", "Run"},
+             {"conditions", {{{"param", "Speed"}, {"greater", 0.1}}}}},
+            {{"from", "Run"},
+             {"to", "Idle"},
+             {"conditions", {{{"param", "Speed"}, {"less", 0.1}}}}},
             {{"from", "Idle"}, {"to", "Hurt"}, {"conditions", {{{"param", "Hit"}}}}},
             {{"from", "Hurt"}, {"to", "Idle"}, {"exitTime", 1.0}},
             {{"from", "*"}, {"to", "Dead"}, {"conditions", {{{"param", "Dead"}, {"is", true}}}}}};
         for (const json& t : extraTransitions) transitions.push_back(t);
-        return {{"parameters", {{{"name", "Speed"}, {"type", "float"}},
-                                {{"name", "Hit"}, {"type", "trigger"}},
-                                {{"name", "Dead"}, {"type", "bool"}}}},
+        return {{"parameters",
+                 {{{"name", "Speed"}, {"type", "float"}},
+                  {{"name", "Hit"}, {"type", "trigger"}},
+                  {{"name", "Dead"}, {"type", "bool"}}}},
                 {"states", states},
                 {"transitions", transitions}};
     }
@@ -105,7 +115,8 @@ struct ParameterCase {
 };
 }  // namespace
 
-class AnimatorTransitions : public AnimatorTest, public ::testing::WithParamInterface<ParameterCase> {};
+class AnimatorTransitions : public AnimatorTest,
+                            public ::testing::WithParamInterface<ParameterCase> {};
 
 TEST_P(AnimatorTransitions, FollowTheParameterWrittenThisFrame) {
     use(controller());
@@ -118,16 +129,18 @@ TEST_P(AnimatorTransitions, FollowTheParameterWrittenThisFrame) {
 
 INSTANTIATE_TEST_SUITE_P(
     OnTriggersBoolsAndFloats, AnimatorTransitions,
-    ::testing::Values(
-        ParameterCase{"trigger", [](Animator&) {}, [](Animator& a) { a.setTrigger("Hit"); }, "Hurt"},
-        ParameterCase{"bool", [](Animator&) {}, [](Animator& a) { a.setBool("Dead", true); }, "Dead"},
-        ParameterCase{"floatGreater", [](Animator&) {}, [](Animator& a) { a.setFloat("Speed", 0.5f); }, "Run"},
-        ParameterCase{"floatNotGreaterEnough", [](Animator&) {}, [](Animator& a) { a.setFloat("Speed", 0.1f); },
-                      "Idle"},
-        ParameterCase{"floatLess", [](Animator& a) { a.setFloat("Speed", 1.0f); },
-                      [](Animator& a) { a.setFloat("Speed", 0.0f); }, "Idle"},
-        ParameterCase{"boolFalseHoldsNothing", [](Animator&) {}, [](Animator& a) { a.setBool("Dead", false); },
-                      "Idle"}),
+    ::testing::Values(ParameterCase{"trigger", [](Animator&) {},
+                                    [](Animator& a) { a.setTrigger("Hit"); }, "Hurt"},
+                      ParameterCase{"bool", [](Animator&) {},
+                                    [](Animator& a) { a.setBool("Dead", true); }, "Dead"},
+                      ParameterCase{"floatGreater", [](Animator&) {},
+                                    [](Animator& a) { a.setFloat("Speed", 0.5f); }, "Run"},
+                      ParameterCase{"floatNotGreaterEnough", [](Animator&) {},
+                                    [](Animator& a) { a.setFloat("Speed", 0.1f); }, "Idle"},
+                      ParameterCase{"floatLess", [](Animator& a) { a.setFloat("Speed", 1.0f); },
+                                    [](Animator& a) { a.setFloat("Speed", 0.0f); }, "Idle"},
+                      ParameterCase{"boolFalseHoldsNothing", [](Animator&) {},
+                                    [](Animator& a) { a.setBool("Dead", false); }, "Idle"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AnimatorTest, ATriggerFiresOneTransitionAndIsConsumed) {
@@ -222,7 +235,9 @@ class AnimatorEvents : public AnimatorTest, public ::testing::WithParamInterface
 TEST_P(AnimatorEvents, CallTheirMethodOnTheFrameTheirTimeIsCrossed) {
     // 0.2525 s lies between frames at both speeds, so the frame it falls in is unambiguous.
     constexpr float kEventTime = 0.2525f;
-    use(controller({}, {{{"name", "Walk"}, {"length", 2.0}, {"loop", false},
+    use(controller({}, {{{"name", "Walk"},
+                         {"length", 2.0},
+                         {"loop", false},
                          {"events", {{{"time", kEventTime}, {"method", "Footstep"}}}}}}));
     animator->play("Walk");
     world.setTimeScale(GetParam().timeScale);
@@ -233,12 +248,14 @@ TEST_P(AnimatorEvents, CallTheirMethodOnTheFrameTheirTimeIsCrossed) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AtAnyTimeScale, AnimatorEvents,
-                         ::testing::Values(EventCase{"normal", 1.0f}, EventCase{"slowMotion", 0.3f}),
+                         ::testing::Values(EventCase{"normal", 1.0f},
+                                           EventCase{"slowMotion", 0.3f}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AnimatorTest, LoopingEventsFireEveryPlayWithTheirArgument) {
-    use(controller({}, {{{"name", "Chant"}, {"length", 0.5},
-                          {"events", {{{"time", 0.1}, {"method", "Shout"}, {"arg", "hey"}}}}}}));
+    use(controller({}, {{{"name", "Chant"},
+                         {"length", 0.5},
+                         {"events", {{{"time", 0.1}, {"method", "Shout"}, {"arg", "hey"}}}}}}));
     animator->play("Chant");
     frames(72);  // 1.2 s: the event's times 0.1, 0.6 and 1.1 are crossed
     EXPECT_EQ(listener->shouts, (std::vector<std::string>{"hey", "hey", "hey"}));
@@ -294,29 +311,35 @@ TEST_P(ControllerFaults, AreReportedWithTheirPlace) {
     std::vector<std::string> faults;
     EXPECT_EQ(assets->controller("bad.json", &faults), nullptr);
     ASSERT_FALSE(faults.empty());
-    EXPECT_NE(faults.front().find(GetParam().expectedFragment), std::string::npos) << faults.front();
+    EXPECT_NE(faults.front().find(GetParam().expectedFragment), std::string::npos)
+        << faults.front();
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Controllers, ControllerFaults,
     ::testing::Values(
-        FaultCase{"undeclaredParameter",
-                  [](json& c) { c["transitions"][0]["conditions"][0]["param"] = "Velocity"; },
-                  "bad.json: transitions[0].conditions[0].param: 'Velocity' is not a declared parameter"},
+        FaultCase{
+            "undeclaredParameter",
+            [](json& c) { c["transitions"][0]["conditions"][0]["param"] = "Velocity"; },
+            "bad.json: transitions[0].conditions[0].param: 'Velocity' is not a declared parameter"},
         FaultCase{"unknownState", [](json& c) { c["transitions"][1]["to"] = "Fly"; },
                   "transitions[1].to: 'Fly' is not a state"},
         FaultCase{"unknownTag", [](json& c) { c["states"][0]["tag"] = "sleep"; },
                   "states[0].tag: 'sleep' is not a tag of art/hero.json"},
-        FaultCase{"sheetOutsideContent", [](json& c) { c["states"][1]["sheet"] = "../secret.json"; },
+        FaultCase{"sheetOutsideContent",
+                  [](json& c) { c["states"][1]["sheet"] = "../secret.json"; },
                   "states[1].sheet: ../secret.json: '..' leaves the content folder"},
         FaultCase{"absoluteSheet", [](json& c) { c["states"][1]["sheet"] = "/etc/passwd"; },
                   "an absolute path"},
         FaultCase{"nanSpeed", [](json& c) { c["states"][2]["speed"] = "fast"; }, "states[2].speed"},
-        FaultCase{"boolWithoutValue", [](json& c) { c["transitions"][4]["conditions"][0].erase("is"); },
+        FaultCase{"boolWithoutValue",
+                  [](json& c) { c["transitions"][4]["conditions"][0].erase("is"); },
                   "transitions[4].conditions[0].is: missing"},
-        FaultCase{"transitionThatAlwaysFires", [](json& c) { c["transitions"][3].erase("exitTime"); },
+        FaultCase{"transitionThatAlwaysFires",
+                  [](json& c) { c["transitions"][3].erase("exitTime"); },
                   "neither conditions nor an exitTime"},
-        FaultCase{"noStates", [](json& c) { c["states"] = json::array(); }, "states: missing or empty"}),
+        FaultCase{"noStates", [](json& c) { c["states"] = json::array(); },
+                  "states: missing or empty"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ContentPaths, RefuseWhatLeavesTheContentFolder) {

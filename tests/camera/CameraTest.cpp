@@ -9,7 +9,7 @@ namespace {
 constexpr float kFrame = 1.0f / 60.0f;
 
 class FollowRig : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         world.addModule(std::make_unique<CameraModule>());
         rig = world.createObject("rig").addPart<FollowCamera>();
@@ -19,7 +19,9 @@ protected:
     // Moves the target at `speed` units a second (before the camera's late stage, as scripts do).
     void run(int frames, Vec2 speed) {
         for (int i = 0; i < frames; ++i) {
-            if (speed.x != 0.0f || speed.y != 0.0f) target->setPosition(target->position() + Vec3(speed * (kFrame * world.timeScale())));
+            if (speed.x != 0.0f || speed.y != 0.0f)
+                target->setPosition(target->position() +
+                                    Vec3(speed * (kFrame * world.timeScale())));
             world.runFrame(kFrame);
         }
     }
@@ -65,7 +67,8 @@ TEST_F(FollowRig, AGoneTargetOrAPausedGameLeavesTheRigWhereItIs) {
     run(5, {0, 0});
     EXPECT_FLOAT_EQ(rig->object().position().x, 0.0f);
     world.setTimeScale(1.0f);
-    world.destroy(*target);  // it goes at the end of this frame, after the rig followed it once more
+    world.destroy(
+        *target);  // it goes at the end of this frame, after the rig followed it once more
     run(1, {0, 0});
     ASSERT_EQ(rig->target.get(), nullptr);
     run(5, {0, 0});
@@ -79,7 +82,8 @@ TEST(MainCamera, RoundTripsScreenToWorldToScreen) {
     Camera* cam = o.addPart<Camera>();
     cam->orthographicSize = 5.4f;
     cam->viewport = {80.0f, 0.0f, 1120.0f, 630.0f};  // a letterboxed 1280 x 630 window
-    for (const Vec3 screen : {Vec3{80, 0, 0}, Vec3{640, 315, 0}, Vec3{1199, 629, 0}, Vec3{3, 700, 0}}) {
+    for (const Vec3 screen :
+         {Vec3{80, 0, 0}, Vec3{640, 315, 0}, Vec3{1199, 629, 0}, Vec3{3, 700, 0}}) {
         const Vec3 back = cam->worldToScreen(cam->screenToWorld(screen));
         EXPECT_NEAR(back.x, screen.x, 1e-3);
         EXPECT_NEAR(back.y, screen.y, 1e-3);

@@ -37,9 +37,11 @@ TEST(HeadlessScreenshots, WritesEveryKthFrameAndTheLast) {
         ASSERT_TRUE(shots.afterFrame(f));
     }
     std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(folder / "shots")) names.push_back(e.path().filename().string());
+    for (const auto& e : fs::directory_iterator(folder / "shots"))
+        names.push_back(e.path().filename().string());
     std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{"frame_000002.png", "frame_000004.png", "frame_000005.png"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"frame_000002.png", "frame_000004.png",
+                                               "frame_000005.png"}));
     EXPECT_EQ(shots.written(), 3);
     fs::remove_all(folder);
     devlog::setStderr(true);
@@ -66,9 +68,12 @@ TEST(AnimatedSprites, ShowTheAnimatorsPose) {
     fs::create_directories(folder / "art");
     nlohmann::json frames = nlohmann::json::array();
     for (int i = 0; i < 4; ++i)
-        frames.push_back({{"frame", {{"x", i * 4}, {"y", 0}, {"w", 4}, {"h", 4}}}, {"duration", 250}});
-    std::ofstream(folder / "art/walk.json") << nlohmann::json{{"frames", frames}, {"meta", {{"image", "walk.png"}}}}.dump();
-    std::ofstream(folder / "walker.json") << R"({"states": [{"name": "Walk", "sheet": "art/walk.json"}]})";
+        frames.push_back(
+            {{"frame", {{"x", i * 4}, {"y", 0}, {"w", 4}, {"h", 4}}}, {"duration", 250}});
+    std::ofstream(folder / "art/walk.json")
+        << nlohmann::json{{"frames", frames}, {"meta", {{"image", "walk.png"}}}}.dump();
+    std::ofstream(folder / "walker.json")
+        << R"({"states": [{"name": "Walk", "sheet": "art/walk.json"}]})";
     World world;
     addPresentation(world, folder);
     HeadlessScreenshots shots(world, folder / "shots", 1000);  // adds the render module

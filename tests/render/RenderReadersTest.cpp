@@ -20,10 +20,12 @@ using nlohmann::json;
 
 // Stands in for the level loader's reader: collects faults, resolves the object "Player".
 class CollectingReader : public FieldReader {
-public:
+  public:
     explicit CollectingReader(World& w) : world(w) {}
     void fault(const std::string& message) override { faults.push_back(message); }
-    SceneObject* object(const json& ref) override { return ref.is_string() ? world.find(ref.get<std::string>()) : nullptr; }
+    SceneObject* object(const json& ref) override {
+        return ref.is_string() ? world.find(ref.get<std::string>()) : nullptr;
+    }
     Script* script(const json&, const ScriptKind&) override { return nullptr; }
     Part* part(const json&, const std::type_info&) override { return nullptr; }
     TemplateRef templ(const json&) override { return {}; }
@@ -35,7 +37,7 @@ public:
 };
 
 class PartReading : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         devlog::setStderr(false);
         registerRenderPartReaders();
@@ -62,7 +64,10 @@ struct FaultCase {
 
 TEST_F(PartReading, ReadsEveryPresentationPart) {
     world.createObject("Player");
-    SceneObject& o = read("sprite", json::parse(R"({"sheet": "art/p.json", "frame": 2, "color": [1, 0.5, 0], "sortingOrder": 3})"));
+    SceneObject& o = read(
+        "sprite",
+        json::parse(
+            R"({"sheet": "art/p.json", "frame": 2, "color": [1, 0.5, 0], "sortingOrder": 3})"));
     const auto* s = o.getPart<SpriteRenderer>();
     ASSERT_NE(s, nullptr);
     EXPECT_EQ(s->sheet, "art/p.json");
@@ -70,26 +75,42 @@ TEST_F(PartReading, ReadsEveryPresentationPart) {
     EXPECT_EQ(s->color, (Rgba{1, 0.5f, 0, 1}));
     EXPECT_EQ(s->sortingOrder, 3);
 
-    const auto* t = read("trail", json::parse(R"({"startColor": "#ffcc0080", "time": 0.6, "width": 0.3, "enabled": false})")).getPart<TrailRenderer>();
+    const auto* t =
+        read("trail",
+             json::parse(
+                 R"({"startColor": "#ffcc0080", "time": 0.6, "width": 0.3, "enabled": false})"))
+            .getPart<TrailRenderer>();
     ASSERT_NE(t, nullptr);
     EXPECT_FLOAT_EQ(t->time, 0.6f);
     EXPECT_FLOAT_EQ(t->width, 0.3f);
     EXPECT_FALSE(t->enabled);
     EXPECT_NEAR(t->startColor.a, 128 / 255.0f, 1e-6);
 
-    const auto* f = read("follow", json::parse(R"({"target": "Player", "damping": [0.5, 0.1], "offset": [0, 1]})")).getPart<FollowCamera>();
+    const auto* f =
+        read("follow",
+             json::parse(R"({"target": "Player", "damping": [0.5, 0.1], "offset": [0, 1]})"))
+            .getPart<FollowCamera>();
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(f->target.get(), world.find("Player"));
     EXPECT_EQ(f->damping, (Vec2{0.5f, 0.1f}));
 
-    EXPECT_FLOAT_EQ(read("camera", json::parse(R"({"size": 6})")).getPart<Camera>()->orthographicSize, 6.0f);
-    EXPECT_FLOAT_EQ(read("light", json::parse(R"({"radius": 2, "intensity": 0.5})")).getPart<Light2D>()->radius, 2.0f);
+    EXPECT_FLOAT_EQ(
+        read("camera", json::parse(R"({"size": 6})")).getPart<Camera>()->orthographicSize, 6.0f);
+    EXPECT_FLOAT_EQ(
+        read("light", json::parse(R"({"radius": 2, "intensity": 0.5})")).getPart<Light2D>()->radius,
+        2.0f);
     EXPECT_EQ(read("text", json::parse(R"({"text": "Hm?"})")).getPart<TextRenderer>()->text, "Hm?");
-    EXPECT_EQ(read("shape", json::parse(R"({"shapes": [{"kind": "polygon", "points": [[0,0],[1,0],[0,1]]},
+    EXPECT_EQ(
+        read("shape", json::parse(R"({"shapes": [{"kind": "polygon", "points": [[0,0],[1,0],[0,1]]},
                                                       {"kind": "ellipse", "size": [2, 1]}]})"))
-                  .getPart<ShapeRenderer>()->shapes.size(), 2u);
-    EXPECT_EQ(read("animator", json::parse(R"({"controller": "animations/player.json", "enabled": false})"))
-                  .getPart<Animator>()->controllerPath, "animations/player.json");
+            .getPart<ShapeRenderer>()
+            ->shapes.size(),
+        2u);
+    EXPECT_EQ(read("animator",
+                   json::parse(R"({"controller": "animations/player.json", "enabled": false})"))
+                  .getPart<Animator>()
+                  ->controllerPath,
+              "animations/player.json");
     EXPECT_TRUE(reader.faults.empty()) << reader.faults.front();
 }
 
@@ -116,24 +137,36 @@ class PartFaults : public PartReading, public ::testing::WithParamInterface<Faul
 TEST_P(PartFaults, AreReportedAtTheirKey) {
     read(GetParam().key, json::parse(GetParam().value));
     ASSERT_FALSE(reader.faults.empty());
-    EXPECT_NE(reader.faults.front().find(GetParam().expected), std::string::npos) << reader.faults.front();
+    EXPECT_NE(reader.faults.front().find(GetParam().expected), std::string::npos)
+        << reader.faults.front();
 }
 
 INSTANTIATE_TEST_SUITE_P(
     LevelData, PartFaults,
     ::testing::Values(
-        FaultCase{"sheetClimbsOut", "sprite", R"({"sheet": "../../etc/passwd"})", "sheet: '..' leaves the content folder"},
-        FaultCase{"absoluteSheet", "sprite", R"({"sheet": "/home/art.png"})", "sheet: an absolute path"},
+        FaultCase{"sheetClimbsOut", "sprite", R"({"sheet": "../../etc/passwd"})",
+                  "sheet: '..' leaves the content folder"},
+        FaultCase{"absoluteSheet", "sprite", R"({"sheet": "/home/art.png"})",
+                  "sheet: an absolute path"},
         FaultCase{"negativeWidth", "trail", R"({"width": -1})", "width: -1.000000 is not a size"},
         FaultCase{"nanLifetime", "trail", R"({"time": "forever"})", "time: not a finite number"},
-        FaultCase{"unknownKey", "light", R"({"radius": 2, "colour": [1, 1, 1]})", "unknown key 'colour'"},
-        FaultCase{"zeroCameraSize", "camera", R"({"size": 0})", "size: 0.000000 is not a size (expected a number above 0)"},
-        FaultCase{"negativeDamping", "follow", R"({"damping": [-0.3, 0]})", "damping: negative size"},
-        FaultCase{"unknownWidget", "ui", R"({"type": "dial"})", "type: 'dial' (expected image, text, slider, button or joystick)"},
-        FaultCase{"widgetInList", "ui", R"([{"type": "text"}, {"type": "image", "size": [10, -2]}])", "[1]: size: negative size"},
-        FaultCase{"pictureClimbsOut", "ui", R"({"type": "image", "picture": "../x.json#2"})", "picture: '..' leaves"},
-        FaultCase{"polygonTooSmall", "shape", R"({"shapes": [{"kind": "polygon", "points": [[0, 0], [1, 1]]}]})",
+        FaultCase{"unknownKey", "light", R"({"radius": 2, "colour": [1, 1, 1]})",
+                  "unknown key 'colour'"},
+        FaultCase{"zeroCameraSize", "camera", R"({"size": 0})",
+                  "size: 0.000000 is not a size (expected a number above 0)"},
+        FaultCase{"negativeDamping", "follow", R"({"damping": [-0.3, 0]})",
+                  "damping: negative size"},
+        FaultCase{"unknownWidget", "ui", R"({"type": "dial"})",
+                  "type: 'dial' (expected image, text, slider, button or joystick)"},
+        FaultCase{"widgetInList", "ui",
+                  R"([{"type": "text"}, {"type": "image", "size": [10, -2]}])",
+                  "[1]: size: negative size"},
+        FaultCase{"pictureClimbsOut", "ui", R"({"type": "image", "picture": "../x.json#2"})",
+                  "picture: '..' leaves"},
+        FaultCase{"polygonTooSmall", "shape",
+                  R"({"shapes": [{"kind": "polygon", "points": [[0, 0], [1, 1]]}]})",
                   "shapes[0]: points: fewer than 3 corners"},
-        FaultCase{"animatorWithoutController", "animator", R"({"enabled": true})", "controller: missing"},
+        FaultCase{"animatorWithoutController", "animator", R"({"enabled": true})",
+                  "controller: missing"},
         FaultCase{"notAnObject", "text", R"("hello")", "not an object"}),
     [](const auto& info) { return std::string(info.param.name); });

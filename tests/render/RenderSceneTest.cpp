@@ -43,17 +43,19 @@ void writeSheet(const fs::path& folder) {
     fs::create_directories(folder / "art");
     ASSERT_EQ(IMG_SavePNG(s, (folder / "art/block.png").string().c_str()), 0);
     SDL_FreeSurface(s);
-    const json sheet{{"frames", {{{"frame", {{"x", 0}, {"y", 0}, {"w", 16}, {"h", 16}}}, {"duration", 100}}}},
-                     {"meta", {{"image", "block.png"}, {"pixelsPerUnit", 16}}}};
+    const json sheet{
+        {"frames", {{{"frame", {{"x", 0}, {"y", 0}, {"w", 16}, {"h", 16}}}, {"duration", 100}}}},
+        {"meta", {{"image", "block.png"}, {"pixelsPerUnit", 16}}}};
     std::ofstream(folder / "art/block.json") << sheet.dump();
 }
 
 class RenderScene : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         devlog::setStderr(false);
         folder = fs::temp_directory_path() /
-                 ("tolvaren_render_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+                 ("tolvaren_render_" +
+                  std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         writeSheet(folder);
         assets = std::make_unique<ContentAssets>(folder);
         renderer = std::make_unique<OffscreenRenderer>(kWidth, kHeight);
@@ -77,7 +79,8 @@ protected:
         return s;
     }
     static Vec2 toPixel(Vec2 world) {
-        return {kWidth / 2.0f + world.x * kPixelsPerUnit, kHeight / 2.0f - world.y * kPixelsPerUnit};
+        return {kWidth / 2.0f + world.x * kPixelsPerUnit,
+                kHeight / 2.0f - world.y * kPixelsPerUnit};
     }
     static Vec2 canvasToPixel(Vec2 c) {
         const float s = static_cast<float>(kWidth) / kCanvasWidth;
@@ -89,7 +92,8 @@ protected:
         world.runFrame(1.0f / 60.0f);
         const fs::path png = folder / "frame.png";
         ASSERT_TRUE(renderer->savePng(png));
-        if (const char* keep = std::getenv("TOLVAREN_KEEP_SCREENSHOT")) fs::copy_file(png, keep, fs::copy_options::overwrite_existing);
+        if (const char* keep = std::getenv("TOLVAREN_KEEP_SCREENSHOT"))
+            fs::copy_file(png, keep, fs::copy_options::overwrite_existing);
         SDL_Surface* loaded = IMG_Load(png.string().c_str());
         ASSERT_NE(loaded, nullptr);
         picture = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
@@ -114,7 +118,7 @@ protected:
     RenderModule* module = nullptr;
     SDL_Surface* picture = nullptr;
 
-public:
+  public:
     ~RenderScene() override { SDL_FreeSurface(picture); }
 };
 }  // namespace
@@ -168,7 +172,8 @@ TEST_F(RenderScene, ShowsEveryKindOfPartWhereItBelongs) {
     expectNear(toPixel({-6.25f, 3}), white, "plain sprite, left half");
     expectNear(toPixel({-5.75f, 3}), blue, "plain sprite, right half");
     expectNear(toPixel({-3.25f, 3}), {255, 128, 0}, "tinted sprite, white half tinted orange");
-    expectNear(toPixel({-2.75f, 3}), {0, 0, 0}, "tinted sprite, blue half has no red or green to keep");
+    expectNear(toPixel({-2.75f, 3}), {0, 0, 0},
+               "tinted sprite, blue half has no red or green to keep");
     expectNear(toPixel({-0.25f, 3}), blue, "mirrored sprite, blue on the left");
     expectNear(toPixel({0.25f, 3}), white, "mirrored sprite, white on the right");
     expectNear(toPixel({-1.5f, 3}), dark, "background between sprites");
@@ -183,8 +188,10 @@ TEST_F(RenderScene, ShowsEveryKindOfPartWhereItBelongs) {
     expectNear(toPixel({-8, -1}), dark, "before the trail began");
 
     int magenta = 0;
-    for (int y = static_cast<int>(toPixel({0, 3.5f}).y); y < static_cast<int>(toPixel({0, 2.5f}).y); ++y)
-        for (int x = static_cast<int>(toPixel({2, 0}).x); x < static_cast<int>(toPixel({6, 0}).x); ++x) {
+    for (int y = static_cast<int>(toPixel({0, 3.5f}).y); y < static_cast<int>(toPixel({0, 2.5f}).y);
+         ++y)
+        for (int x = static_cast<int>(toPixel({2, 0}).x); x < static_cast<int>(toPixel({6, 0}).x);
+             ++x) {
             const Rgb p = at({static_cast<float>(x), static_cast<float>(y)});
             magenta += p.r > 200 && p.g < 60 && p.b > 200;
         }
