@@ -4,6 +4,7 @@
 #include "platform/animation/Animator.hpp"
 #include "platform/audio/Audio.hpp"
 #include "platform/cutscene/CutscenePlayer.hpp"
+#include "platform/cutscene/InteractionPartReaders.hpp"
 #include "platform/input/SdlInputSource.hpp"
 #include "platform/render/RenderParts.hpp"
 #include "platform/ui/UiInput.hpp"
@@ -43,6 +44,7 @@ bool showText(SceneObject& target, const std::string& text) {
 }  // namespace
 
 Interaction installInteraction(World& world, const InteractionSetup& setup) {
+    registerInteractionPartReaders(setup.contentRoot);
     Input& input = ensure<Input>(world, [&] {
         auto in = std::make_unique<Input>(setup.bindings);
         if (!setup.headless) in->setSource(std::make_unique<SdlInputSource>());

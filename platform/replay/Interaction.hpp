@@ -27,5 +27,6 @@ struct Interaction {
 };
 
 /// Adds Input, UiInput, Audio and Cutscenes to the World, each unless it has one already, so
-/// this may run after other set-up code. Call before the first scene is loaded.
+/// this may run after other set-up code, and registers the level data readers of the audio,
+/// low-pass and cutscene parts. Call before the first scene is loaded.
 Interaction installInteraction(World& world, const InteractionSetup& setup);
