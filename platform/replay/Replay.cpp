@@ -14,6 +14,8 @@ constexpr std::string_view kHeader = "tolvaren replay 1";
 // Playback runs this many frames past the last event (one second) when no end is given, so the
 // last input's consequences are seen.
 constexpr long kTailFrames = 60;
+// Bytes. Three hours of frantic input is a few megabytes; anything far larger is not a replay.
+constexpr std::streamoff kMaxReplayBytes = 64 * 1024 * 1024;
 
 std::vector<std::string_view> words(std::string_view line) {
     std::vector<std::string_view> out;
@@ -215,6 +217,13 @@ std::optional<Replay> loadReplay(const std::string& path, std::string& error) {
         error = path + ": cannot be read";
         return std::nullopt;
     }
+    in.seekg(0, std::ios::end);
+    if (in.tellg() > kMaxReplayBytes) {
+        error = path + ": too large for a replay (expected at most " +
+                std::to_string(kMaxReplayBytes / (1024 * 1024)) + " MB)";
+        return std::nullopt;
+    }
+    in.seekg(0);
     std::ostringstream text;
     text << in.rdbuf();
     std::optional<Replay> replay = parseReplay(text.str(), error);
