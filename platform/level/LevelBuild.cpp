@@ -150,8 +150,10 @@ public:
     Part* part(const json& ref, const std::type_info& type) override {
         SceneObject* o = object(ref);
         if (o == nullptr) return nullptr;
-        for (const auto& p : o->parts())
-            if (typeid(*p) == type) return p.get();
+        for (const auto& p : o->parts()) {
+            const Part& candidate = *p;
+            if (typeid(candidate) == type) return p.get();
+        }
         faultIn(ref, "the object \"" + ref.get<std::string>() + "\" has no " + typeName(type) +
                          " (expected an object carrying one)");
         return nullptr;
@@ -442,7 +444,8 @@ private:
                 const PartReader* reader = PartReaders::find(key);
                 if (reader == nullptr) continue;  // reported in phase 1
                 enterField(value, entry.path + "." + key);
-                guarded([&] { (*reader)(*entry.object, value, *this); });
+                const json& partValue = value;  // clang 14 cannot capture a structured binding
+                guarded([&] { (*reader)(*entry.object, partValue, *this); });
             }
     }
 
@@ -458,7 +461,8 @@ private:
                     fault("unknown field of " + kind.name + " (expected one of: " + fieldNames(kind) + ")");
                     continue;
                 }
-                guarded([&] { field->read(*entry.script, value, *this); });
+                const json& fieldValue = value;
+                guarded([&] { field->read(*entry.script, fieldValue, *this); });
             }
         }
     }
