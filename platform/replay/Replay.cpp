@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <ostream>
 #include <sstream>
@@ -212,8 +213,9 @@ std::optional<Replay> parseReplay(std::string_view text, std::string& error) {
 }
 
 std::optional<Replay> loadReplay(const std::string& path, std::string& error) {
+    std::error_code ec;
     std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    if (!std::filesystem::is_regular_file(path, ec) || !in) {
         error = path + ": cannot be read";
         return std::nullopt;
     }
