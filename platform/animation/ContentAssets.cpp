@@ -53,16 +53,19 @@ std::optional<std::string> ContentAssets::pathFault(std::string_view relative) {
     if (relative.front() == '/' || relative.front() == '\\' ||
         (relative.size() > 1 && relative[1] == ':'))
         return "an absolute path (expected a path inside the content folder)";
+    for (const char c : relative) {
+        if (c == '\\') return "a backslash (expected '/' between folders)";
+        if (static_cast<unsigned char>(c) < 0x20)
+            return "a control character (expected a plain file path)";
+    }
     std::size_t start = 0;
-    while (start <= relative.size()) {
-        const std::size_t end = relative.find_first_of("/\\", start);
-        const std::string_view part =
-            relative.substr(start, end == std::string_view::npos ? end : end - start);
-        if (part == "..") return "'..' leaves the content folder (expected a path inside it)";
-        if (end == std::string_view::npos) break;
+    while (true) {
+        const std::size_t end = relative.find('/', start);
+        if (relative.substr(start, end == std::string_view::npos ? end : end - start) == "..")
+            return "'..' leaves the content folder (expected a path inside it)";
+        if (end == std::string_view::npos) return std::nullopt;
         start = end + 1;
     }
-    return std::nullopt;
 }
 
 std::filesystem::path ContentAssets::resolve(std::string_view relative) const {

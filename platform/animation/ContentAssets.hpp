@@ -19,8 +19,8 @@ class ContentAssets {
   public:
     explicit ContentAssets(std::filesystem::path contentFolder);
 
-    /// Why a content-relative path is refused ("absolute path", "'..' leaves the content
-    /// folder", "empty"), or nothing when it is acceptable. Backslashes count as separators.
+    /// Why a content-relative path is refused (empty, absolute, a ".." part, a backslash or a
+    /// control character), or nothing when it is acceptable. The same rules as level data's.
     [[nodiscard]] static std::optional<std::string> pathFault(std::string_view relative);
     /// The file on disk; precondition: pathFault(relative) is empty.
     [[nodiscard]] std::filesystem::path resolve(std::string_view relative) const;

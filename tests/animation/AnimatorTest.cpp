@@ -349,6 +349,7 @@ TEST(ContentPaths, RefuseWhatLeavesTheContentFolder) {
     EXPECT_TRUE(ContentAssets::pathFault("/art/hero.json"));
     EXPECT_TRUE(ContentAssets::pathFault("art/../../hero.json"));
     EXPECT_TRUE(ContentAssets::pathFault("art\\..\\hero.json"));
+    EXPECT_TRUE(ContentAssets::pathFault("art/hero\njson"));
     EXPECT_TRUE(ContentAssets::pathFault("C:/art/hero.json"));
     EXPECT_TRUE(ContentAssets::pathFault(".."));
 }
