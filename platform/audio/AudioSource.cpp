@@ -27,7 +27,7 @@ void AudioSource::setClip(const std::string& path) {
 }
 
 void AudioSource::play() {
-    if (clip_.empty()) return;
+    if (clip_.empty() || !object().activeInScene()) return;
     silentPlaying_ = true;
     Audio* a = audio();
     if (a == nullptr) return;

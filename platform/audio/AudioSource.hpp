@@ -19,7 +19,8 @@ class AudioSource : public Part {
     [[nodiscard]] const std::string& clip() const { return clip_; }
     /// Assigning another clip stops the source; assigning the one it has changes nothing.
     void setClip(const std::string& path);
-    /// Plays the clip from its beginning (restarting it if it was playing). No clip: nothing.
+    /// Plays the clip from its beginning (restarting it if it was playing). No clip, or an object
+    /// inactive in the scene: nothing (deactivating the object stops the source).
     void play();
     void stop();
     /// True from play() until the clip ends or stop(). Without a sound device the length of a

@@ -182,6 +182,11 @@ TEST_F(Sound, WithoutADeviceSourcesKeepTheirStateSilently) {
     EXPECT_TRUE(source->isPlaying());
     source->setClip("other.wav");
     EXPECT_FALSE(source->isPlaying());
+    source->play();
+    source->object().setActive(false);
+    EXPECT_FALSE(source->isPlaying());
+    source->play();
+    EXPECT_FALSE(source->isPlaying());
 }
 
 TEST_F(Sound, ClipsOutsideTheContentFolderAreRefused) {
