@@ -5,8 +5,8 @@
 #include "platform/level/ContentCheck.hpp"
 
 int runCheck(const RunOptions& options, const std::string& path) {
-    const FaultList faults =
-        path.empty() ? checkContent(options.contentDir) : checkContentFile(options.contentDir, path);
+    const FaultList faults = path.empty() ? checkContent(options.contentDir)
+                                          : checkContentFile(options.contentDir, path);
     for (const std::string& fault : faults) std::cout << fault << '\n';
     if (faults.empty()) {
         std::cout << "check: " << (path.empty() ? options.contentDir : path) << " is clean\n";

@@ -17,7 +17,7 @@
 
 namespace {
 class BenchMover : public Script {
-public:
+  public:
     static constexpr std::string_view kindName = "BenchMover";
     static void describe(KindBuilder<BenchMover>& k) {
         k.field("speed", &BenchMover::speed);
@@ -41,9 +41,12 @@ constexpr int kChildrenPerGroup = 9;
 std::string objectText(int group, int index) {
     const std::string id = "g" + std::to_string(group) + "o" + std::to_string(index);
     return R"({"name": "Object )" + id + R"(", "id": ")" + id + R"(", "tag": "Untagged", "layer": 3,
-      "position": [)" + std::to_string(index) + ", " + std::to_string(group) + R"(], "rotation": 15, "scale": [1, 1],
+      "position": [)" +
+           std::to_string(index) + ", " + std::to_string(group) +
+           R"(], "rotation": 15, "scale": [1, 1],
       "scripts": [{"kind": "BenchMover", "fields": {"speed": 2.5, "steps": 4, "direction": [1, 0],
-                   "anchor": "g)" + std::to_string(group) + R"(o0", "label": "mover"}}])";
+                   "anchor": "g)" +
+           std::to_string(group) + R"(o0", "label": "mover"}}])";
 }
 
 std::string generatedScene() {
@@ -51,7 +54,8 @@ std::string generatedScene() {
     for (int g = 0; g < kGroups; ++g) {
         std::string parent = objectText(g, 0);
         parent += ", \"children\": [";
-        for (int c = 1; c <= kChildrenPerGroup; ++c) parent += (c > 1 ? ",\n" : "\n") + objectText(g, c) + "}";
+        for (int c = 1; c <= kChildrenPerGroup; ++c)
+            parent += (c > 1 ? ",\n" : "\n") + objectText(g, c) + "}";
         text += (g > 0 ? ",\n" : "") + parent + "]}";
     }
     return text + "\n]}\n";
@@ -78,8 +82,10 @@ void LoadScene(benchmark::State& state) {
     for (auto _ : state) {
         FaultList faults;
         auto file = LevelFile::parse(sceneText(), "bench.json", faults);
-        auto roots = buildLevel(world, *file, {}, LevelShape::Scene, FaultPolicy::RefuseFaulty, faults);
-        if (roots.size() != kGroups || !faults.empty()) state.SkipWithError("the generated scene did not load");
+        auto roots =
+            buildLevel(world, *file, {}, LevelShape::Scene, FaultPolicy::RefuseFaulty, faults);
+        if (roots.size() != kGroups || !faults.empty())
+            state.SkipWithError("the generated scene did not load");
         state.PauseTiming();
         for (SceneObject* r : roots) world.destroy(*r);
         world.runFrame(0.0f);
@@ -90,7 +96,7 @@ BENCHMARK(LoadScene)->Unit(benchmark::kMillisecond);
 
 /// Prints the usual table and remembers each benchmark's time per iteration.
 class RatioReporter : public benchmark::ConsoleReporter {
-public:
+  public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& r : runs) seconds[r.benchmark_name()] = r.GetAdjustedRealTime();
@@ -105,7 +111,8 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     if (reporter.seconds.count("PlainJsonParse") && reporter.seconds.count("LoadScene")) {
         const double ratio = reporter.seconds["LoadScene"] / reporter.seconds["PlainJsonParse"];
-        std::cout << "scene bytes: " << sceneText().size() << ", objects: " << kGroups * (1 + kChildrenPerGroup)
+        std::cout << "scene bytes: " << sceneText().size()
+                  << ", objects: " << kGroups * (1 + kChildrenPerGroup)
                   << "\nload / plain parse: " << ratio << " (goal <= 3.0)\n";
     }
     return 0;

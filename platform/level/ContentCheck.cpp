@@ -16,11 +16,15 @@ enum class FileKind { Project, SceneList, Scene, Template, Animation };
 
 const char* schemaName(FileKind kind) {
     switch (kind) {
-        case FileKind::Project: return "project.schema.json";
-        case FileKind::SceneList: return "scenes.schema.json";
+        case FileKind::Project:
+            return "project.schema.json";
+        case FileKind::SceneList:
+            return "scenes.schema.json";
         case FileKind::Scene:
-        case FileKind::Template: return "level.schema.json";
-        case FileKind::Animation: return "animation.schema.json";
+        case FileKind::Template:
+            return "level.schema.json";
+        case FileKind::Animation:
+            return "animation.schema.json";
     }
     return "";
 }
@@ -28,7 +32,8 @@ const char* schemaName(FileKind kind) {
 /// The file's name relative to the content folder when it lies inside, else as given.
 std::string displayName(const fs::path& contentDir, const fs::path& file) {
     std::error_code ec;
-    const fs::path relative = fs::relative(fs::weakly_canonical(file, ec), fs::weakly_canonical(contentDir, ec), ec);
+    const fs::path relative =
+        fs::relative(fs::weakly_canonical(file, ec), fs::weakly_canonical(contentDir, ec), ec);
     if (ec || relative.empty() || *relative.begin() == "..") return file.string();
     return relative.generic_string();
 }
@@ -44,16 +49,21 @@ FileKind kindOf(const std::string& name, const JsonText& json) {
     return FileKind::Scene;
 }
 
-void loaderChecks(FileKind kind, const fs::path& contentDir, const fs::path& file, const LevelFile& level,
-                  FaultList& faults) {
+void loaderChecks(FileKind kind, const fs::path& contentDir, const fs::path& file,
+                  const LevelFile& level, FaultList& faults) {
     FaultList ignored;  // the project file is checked on its own; here it only names the layers
     auto content = LevelContent::open(contentDir, ignored);
     switch (kind) {
-        case FileKind::Project: readProjectSettings(level.json(), level.displayName(), faults); break;
-        case FileKind::SceneList: readSceneList(level.json(), level.displayName(), contentDir, faults); break;
+        case FileKind::Project:
+            readProjectSettings(level.json(), level.displayName(), faults);
+            break;
+        case FileKind::SceneList:
+            readSceneList(level.json(), level.displayName(), contentDir, faults);
+            break;
         case FileKind::Scene: {
             World scratch;
-            buildLevel(scratch, level, content->context(), LevelShape::Scene, FaultPolicy::AlwaysDiscard, faults);
+            buildLevel(scratch, level, content->context(), LevelShape::Scene,
+                       FaultPolicy::AlwaysDiscard, faults);
             break;
         }
         case FileKind::Template: {
@@ -61,12 +71,13 @@ void loaderChecks(FileKind kind, const fs::path& contentDir, const fs::path& fil
                 content->templates().find(file.stem().string(), faults);
             } else {
                 World scratch;
-                buildLevel(scratch, level, content->context(), LevelShape::Template, FaultPolicy::AlwaysDiscard,
-                           faults);
+                buildLevel(scratch, level, content->context(), LevelShape::Template,
+                           FaultPolicy::AlwaysDiscard, faults);
             }
             break;
         }
-        case FileKind::Animation: break;  // the schema is all that is known here
+        case FileKind::Animation:
+            break;  // the schema is all that is known here
     }
 }
 
@@ -87,7 +98,8 @@ std::vector<fs::path> jsonFilesIn(const fs::path& folder) {
     std::error_code ec;
     if (!fs::is_directory(folder, ec)) return out;
     for (const auto& entry : fs::recursive_directory_iterator(folder, ec))
-        if (entry.is_regular_file() && entry.path().extension() == ".json") out.push_back(entry.path());
+        if (entry.is_regular_file() && entry.path().extension() == ".json")
+            out.push_back(entry.path());
     std::sort(out.begin(), out.end());
     return out;
 }
@@ -106,7 +118,8 @@ FaultList checkContent(const fs::path& contentDir) {
     checkOne(contentDir, contentDir / "project.json", faults);
     checkOne(contentDir, contentDir / "scenes.json", faults);
     for (const char* folder : {"scenes", "templates", "animations"})
-        for (const fs::path& file : jsonFilesIn(contentDir / folder)) checkOne(contentDir, file, faults);
+        for (const fs::path& file : jsonFilesIn(contentDir / folder))
+            checkOne(contentDir, file, faults);
     return withoutRepeats(faults);
 }
 

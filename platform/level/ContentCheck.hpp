@@ -14,4 +14,5 @@ FaultList checkContent(const std::filesystem::path& contentDir);
 
 /// Checks one file; its kind comes from where it lies in the content folder (scenes/,
 /// templates/, animations/, project.json, scenes.json), else from its contents.
-FaultList checkContentFile(const std::filesystem::path& contentDir, const std::filesystem::path& file);
+FaultList checkContentFile(const std::filesystem::path& contentDir,
+                           const std::filesystem::path& file);

@@ -15,8 +15,9 @@ struct SyntaxError {
 };
 
 class Parser {
-public:
-    Parser(std::string_view text, std::unordered_map<const json*, int>& lines) : text_(text), lines_(lines) {}
+  public:
+    Parser(std::string_view text, std::unordered_map<const json*, int>& lines)
+        : text_(text), lines_(lines) {}
 
     json document() {
         skipSpace();
@@ -29,7 +30,7 @@ public:
     }
     [[nodiscard]] int rootLine() const { return rootLine_; }
 
-private:
+  private:
     [[noreturn]] void fail(const std::string& what, const std::string& expected) const {
         throw SyntaxError{what + " (expected " + expected + ")", line_};
     }
@@ -85,13 +86,20 @@ private:
     json parseValue(int depth) {
         skipSpace();
         switch (peek()) {
-            case '{': return parseObject(depth + 1);
-            case '[': return parseArray(depth + 1);
-            case '"': return json(parseString());
-            case 't': return parseWord("true", json(true));
-            case 'f': return parseWord("false", json(false));
-            case 'n': return parseWord("null", json(nullptr));
-            default: break;
+            case '{':
+                return parseObject(depth + 1);
+            case '[':
+                return parseArray(depth + 1);
+            case '"':
+                return json(parseString());
+            case 't':
+                return parseWord("true", json(true));
+            case 'f':
+                return parseWord("false", json(false));
+            case 'n':
+                return parseWord("null", json(nullptr));
+            default:
+                break;
         }
         if (peek() == '-' || (peek() >= '0' && peek() <= '9')) return parseNumber();
         fail(describeHere(), "a value");
@@ -105,7 +113,8 @@ private:
 
     void checkDepth(int depth) const {
         if (depth > JsonText::kMaxDepth)
-            fail("nesting deeper than " + std::to_string(JsonText::kMaxDepth) + " levels", "a flatter document");
+            fail("nesting deeper than " + std::to_string(JsonText::kMaxDepth) + " levels",
+                 "a flatter document");
     }
 
     json parseObject(int depth) {
@@ -183,10 +192,14 @@ private:
         for (int i = 0; i < 4; ++i) {
             const char c = text_[pos_++];
             value <<= 4;
-            if (c >= '0' && c <= '9') value |= static_cast<unsigned>(c - '0');
-            else if (c >= 'a' && c <= 'f') value |= static_cast<unsigned>(c - 'a' + 10);
-            else if (c >= 'A' && c <= 'F') value |= static_cast<unsigned>(c - 'A' + 10);
-            else fail("a bad \\u escape", "four hex digits");
+            if (c >= '0' && c <= '9')
+                value |= static_cast<unsigned>(c - '0');
+            else if (c >= 'a' && c <= 'f')
+                value |= static_cast<unsigned>(c - 'a' + 10);
+            else if (c >= 'A' && c <= 'F')
+                value |= static_cast<unsigned>(c - 'A' + 10);
+            else
+                fail("a bad \\u escape", "four hex digits");
         }
         return value;
     }
@@ -211,9 +224,11 @@ private:
 
     unsigned parseEscapedCodePoint() {
         const unsigned first = parseHex4();
-        if (first >= 0xDC00 && first <= 0xDFFF) fail("a lone low surrogate in a \\u escape", "a valid character");
+        if (first >= 0xDC00 && first <= 0xDFFF)
+            fail("a lone low surrogate in a \\u escape", "a valid character");
         if (first < 0xD800 || first > 0xDBFF) return first;
-        if (text_.substr(pos_, 2) != "\\u") fail("a lone high surrogate in a \\u escape", "a surrogate pair");
+        if (text_.substr(pos_, 2) != "\\u")
+            fail("a lone high surrogate in a \\u escape", "a surrogate pair");
         pos_ += 2;
         const unsigned second = parseHex4();
         if (second < 0xDC00 || second > 0xDFFF) fail("a broken surrogate pair", "a low surrogate");
@@ -238,16 +253,36 @@ private:
             if (atEnd()) fail("a string that never ends", "a closing '\"'");
             const char e = text_[pos_++];
             switch (e) {
-                case '"': out += '"'; break;
-                case '\\': out += '\\'; break;
-                case '/': out += '/'; break;
-                case 'b': out += '\b'; break;
-                case 'f': out += '\f'; break;
-                case 'n': out += '\n'; break;
-                case 'r': out += '\r'; break;
-                case 't': out += '\t'; break;
-                case 'u': appendUtf8(out, parseEscapedCodePoint()); break;
-                default: fail(std::string("an unknown escape \\") + e, "one of \\\" \\\\ \\/ \\b \\f \\n \\r \\t \\u");
+                case '"':
+                    out += '"';
+                    break;
+                case '\\':
+                    out += '\\';
+                    break;
+                case '/':
+                    out += '/';
+                    break;
+                case 'b':
+                    out += '\b';
+                    break;
+                case 'f':
+                    out += '\f';
+                    break;
+                case 'n':
+                    out += '\n';
+                    break;
+                case 'r':
+                    out += '\r';
+                    break;
+                case 't':
+                    out += '\t';
+                    break;
+                case 'u':
+                    appendUtf8(out, parseEscapedCodePoint());
+                    break;
+                default:
+                    fail(std::string("an unknown escape \\") + e,
+                         "one of \\\" \\\\ \\/ \\b \\f \\n \\r \\t \\u");
             }
         }
     }
@@ -280,12 +315,14 @@ private:
         const char* last = text_.data() + pos_;
         if (integral) {
             std::int64_t value = 0;
-            if (auto r = std::from_chars(first, last, value); r.ec == std::errc() && r.ptr == last) return json(value);
+            if (auto r = std::from_chars(first, last, value); r.ec == std::errc() && r.ptr == last)
+                return json(value);
         }
         double value = 0.0;
         const auto r = std::from_chars(first, last, value);
         if (r.ec != std::errc() || !std::isfinite(value))
-            fail("the number " + std::string(first, last) + " is out of range", "a number a double can hold");
+            fail("the number " + std::string(first, last) + " is out of range",
+                 "a number a double can hold");
         return json(value);
     }
 

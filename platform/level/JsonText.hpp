@@ -12,7 +12,7 @@
 
 /// A parsed document and the line of each of its values.
 class JsonText {
-public:
+  public:
     /// Deepest nesting of arrays and objects accepted; deeper input is refused rather than
     /// risking the stack (an object hierarchy of 64 levels needs about 130).
     static constexpr int kMaxDepth = 256;
@@ -29,7 +29,7 @@ public:
     /// (copies, temporaries) give 0.
     [[nodiscard]] int lineOf(const nlohmann::json& value) const;
 
-private:
+  private:
     nlohmann::json root_;
     std::unordered_map<const nlohmann::json*, int> lines_;
 };

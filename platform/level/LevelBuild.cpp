@@ -20,8 +20,8 @@
 namespace {
 using nlohmann::json;
 
-constexpr std::array<std::string_view, 10> kObjectKeys = {"name",     "id",    "tag",      "layer",   "active",
-                                                          "position", "rotation", "scale", "children", "scripts"};
+constexpr std::array<std::string_view, 10> kObjectKeys = {
+    "name", "id", "tag", "layer", "active", "position", "rotation", "scale", "children", "scripts"};
 
 bool isObjectKey(std::string_view key) {
     for (std::string_view k : kObjectKeys)
@@ -31,8 +31,8 @@ bool isObjectKey(std::string_view key) {
 
 std::string typeName(const std::type_info& type) {
     int status = 0;
-    std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
-                                                     std::free);
+    std::unique_ptr<char, void (*)(void*)> demangled(
+        abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
     return status == 0 && demangled ? demangled.get() : type.name();
 }
 
@@ -87,11 +87,13 @@ struct ScriptEntry {
 };
 
 class LevelBuilder final : public FieldReader {
-public:
-    LevelBuilder(World& world, const LevelFile& file, const LevelContext& context, FaultList& faults)
+  public:
+    LevelBuilder(World& world, const LevelFile& file, const LevelContext& context,
+                 FaultList& faults)
         : world_(world), file_(file), context_(context), faults_(faults) {}
 
-    std::vector<SceneObject*> build(LevelShape shape, FaultPolicy policy, const Placement* placement) {
+    std::vector<SceneObject*> build(LevelShape shape, FaultPolicy policy,
+                                    const Placement* placement) {
         const std::size_t faultsBefore = faults_.size();
         World::Construction batch(world_);
         placement_ = placement;
@@ -99,7 +101,8 @@ public:
         readParts();
         readFields();
         const bool faulty = faults_.size() > faultsBefore;
-        if (policy == FaultPolicy::AlwaysDiscard || (policy == FaultPolicy::RefuseFaulty && faulty)) {
+        if (policy == FaultPolicy::AlwaysDiscard ||
+            (policy == FaultPolicy::RefuseFaulty && faulty)) {
             discard();
             return {};
         }
@@ -120,8 +123,9 @@ public:
         }
         const auto& key = ref.get_ref<const std::string&>();
         if (SceneObject* o = findObject(key)) return o;
-        faultIn(ref, "no object has the id or path \"" + key + "\" (expected the id or path of an object in " +
-                         file_.displayName() + ")");
+        faultIn(ref, "no object has the id or path \"" + key +
+                         "\" (expected the id or path of an object in " + file_.displayName() +
+                         ")");
         return nullptr;
     }
 
@@ -129,21 +133,23 @@ public:
         if (ref.is_null()) return nullptr;
         if (ref.is_object()) return scriptByObjectAndKind(ref, kind);
         if (!ref.is_string()) {
-            faultIn(ref, "not a script reference (expected a script's id, an object reference or "
-                         "{\"object\": ..., \"kind\": ...})");
+            faultIn(ref,
+                    "not a script reference (expected a script's id, an object reference or "
+                    "{\"object\": ..., \"kind\": ...})");
             return nullptr;
         }
         const auto& key = ref.get_ref<const std::string&>();
         if (auto it = scriptIds_.find(key); it != scriptIds_.end()) {
             if (&it->second->kind() == &kind) return it->second;
-            faultIn(ref, "the script \"" + key + "\" is a " + it->second->kind().name + " (expected a " + kind.name +
-                             ")");
+            faultIn(ref, "the script \"" + key + "\" is a " + it->second->kind().name +
+                             " (expected a " + kind.name + ")");
             return nullptr;
         }
         SceneObject* o = object(ref);
         if (o == nullptr) return nullptr;
         if (Script* s = o->getScript(kind)) return s;
-        faultIn(ref, "the object \"" + key + "\" has no " + kind.name + " (expected an object carrying one)");
+        faultIn(ref, "the object \"" + key + "\" has no " + kind.name +
+                         " (expected an object carrying one)");
         return nullptr;
     }
 
@@ -172,40 +178,49 @@ public:
         }
         TemplateLibrary::Lookup lookup = context_.templates->find(name, faults_);
         if (lookup.status == TemplateLibrary::Status::Missing)
-            faultIn(ref, "no template named \"" + name + "\" (expected a file templates/" + name + ".json)");
+            faultIn(ref, "no template named \"" + name + "\" (expected a file templates/" + name +
+                             ".json)");
         else if (lookup.status == TemplateLibrary::Status::Faulty)
-            faultIn(ref, "the template \"" + name + "\" has faults (expected a template without faults)");
+            faultIn(ref, "the template \"" + name +
+                             "\" has faults (expected a template without faults)");
         return lookup.found;
     }
 
     void eventList(const json& value, EventList& out) override {
         if (value.is_null()) return;
         if (!value.is_array()) {
-            faultIn(value, "not a list of events (expected [{\"target\", \"script\", \"method\", \"arg\"}])");
+            faultIn(
+                value,
+                "not a list of events (expected [{\"target\", \"script\", \"method\", \"arg\"}])");
             return;
         }
         for (const json& item : value) readEvent(item, out);
     }
 
-private:
+  private:
     /// `{"object": ref, "kind": "Kind"}`: the kind is the one the field asks for, named.
     Script* scriptByObjectAndKind(const json& ref, const ScriptKind& kind) {
         for (const auto& [key, value] : ref.items())
-            if (key != "object" && key != "kind") faultIn(value, "unknown key (expected object or kind)");
+            if (key != "object" && key != "kind")
+                faultIn(value, "unknown key (expected object or kind)");
         const auto named = ref.find("kind");
         if (named != ref.end() && (!named->is_string() || named->get<std::string>() != kind.name)) {
-            faultIn(*named, "the kind " + named->dump() + " does not fit (expected \"" + kind.name + "\")");
+            faultIn(*named,
+                    "the kind " + named->dump() + " does not fit (expected \"" + kind.name + "\")");
             return nullptr;
         }
         const auto target = ref.find("object");
         if (target == ref.end()) {
-            faultIn(ref, "a script reference without an object (expected {\"object\": ..., \"kind\": ...})");
+            faultIn(
+                ref,
+                "a script reference without an object (expected {\"object\": ..., \"kind\": ...})");
             return nullptr;
         }
         SceneObject* o = object(*target);
         if (o == nullptr) return nullptr;
         if (Script* s = o->getScript(kind)) return s;
-        faultIn(*target, "the object \"" + o->name() + "\" has no " + kind.name + " (expected an object carrying one)");
+        faultIn(*target, "the object \"" + o->name() + "\" has no " + kind.name +
+                             " (expected an object carrying one)");
         return nullptr;
     }
 
@@ -247,7 +262,8 @@ private:
         }
         if (shape == LevelShape::Template && objects->size() != 1) {
             enterField(*objects, "objects");
-            fault("a template has " + std::to_string(objects->size()) + " top-level objects (expected exactly 1)");
+            fault("a template has " + std::to_string(objects->size()) +
+                  " top-level objects (expected exactly 1)");
             return;
         }
         // Counted before anything is built: refusing a huge file must cost no more than reading it.
@@ -273,8 +289,8 @@ private:
         return count;
     }
 
-    void createObject(const json& node, const std::string& path, SceneObject* parent, const std::string& parentNames,
-                      int depth) {
+    void createObject(const json& node, const std::string& path, SceneObject* parent,
+                      const std::string& parentNames, int depth) {
         enterField(node, path);
         if (!node.is_object()) {
             fault("not an object (expected {\"name\": ...})");
@@ -293,11 +309,14 @@ private:
             o.setPosition(placement_->position);
             o.setRotation(placement_->rotation);
         }
-        if (auto it = node.find("scripts"); it != node.end()) readScripts(o, *it, path + ".scripts");
-        if (auto it = node.find("children"); it != node.end()) readChildren(o, *it, path + ".children", names, depth);
+        if (auto it = node.find("scripts"); it != node.end())
+            readScripts(o, *it, path + ".scripts");
+        if (auto it = node.find("children"); it != node.end())
+            readChildren(o, *it, path + ".children", names, depth);
     }
 
-    void readObjectKey(SceneObject& o, const std::string& key, const json& value, const std::string& path) {
+    void readObjectKey(SceneObject& o, const std::string& key, const json& value,
+                       const std::string& path) {
         enterField(value, path + "." + key);
         if (key == "id") {
             std::string id;
@@ -355,31 +374,36 @@ private:
     }
 
     void readLayer(SceneObject& o, const json& value) {
-        if (value.is_number_integer() && value.get<long long>() >= 0 && value.get<long long>() < kLayerCount) {
+        if (value.is_number_integer() && value.get<long long>() >= 0 &&
+            value.get<long long>() < kLayerCount) {
             o.setLayer(value.get<int>());
             return;
         }
         if (value.is_string()) {
-            const int number = context_.settings != nullptr ? context_.settings->layerNumber(value.get<std::string>()) : -1;
+            const int number = context_.settings != nullptr
+                                   ? context_.settings->layerNumber(value.get<std::string>())
+                                   : -1;
             if (number >= 0) {
                 o.setLayer(number);
                 return;
             }
-            fault("no layer is named \"" + value.get<std::string>() + "\" (expected a layer name from project.json)");
+            fault("no layer is named \"" + value.get<std::string>() +
+                  "\" (expected a layer name from project.json)");
             return;
         }
         fault("not a layer (expected a layer number 0..31 or a layer name)");
     }
 
-    void readChildren(SceneObject& o, const json& children, const std::string& path, const std::string& names,
-                      int depth) {
+    void readChildren(SceneObject& o, const json& children, const std::string& path,
+                      const std::string& names, int depth) {
         enterField(children, path);
         if (!children.is_array()) {
             fault("not a list (expected a list of objects)");
             return;
         }
         if (depth >= kMaxHierarchyDepth && !children.empty()) {
-            fault("objects nested deeper than " + std::to_string(kMaxHierarchyDepth) + " levels (expected fewer)");
+            fault("objects nested deeper than " + std::to_string(kMaxHierarchyDepth) +
+                  " levels (expected fewer)");
             return;
         }
         for (std::size_t i = 0; i < children.size(); ++i)
@@ -392,7 +416,8 @@ private:
             fault("not a list (expected [{\"kind\": ..., \"enabled\": ..., \"fields\": {...}}])");
             return;
         }
-        for (std::size_t i = 0; i < list.size(); ++i) readScript(o, list[i], path + "[" + std::to_string(i) + "]");
+        for (std::size_t i = 0; i < list.size(); ++i)
+            readScript(o, list[i], path + "[" + std::to_string(i) + "]");
     }
 
     void readScript(SceneObject& o, const json& item, const std::string& path) {
@@ -415,7 +440,8 @@ private:
         const ScriptKind* kind = ScriptKinds::find(kindNode->get<std::string>());
         if (kind == nullptr) {
             enterField(*kindNode, path + ".kind");
-            fault("unknown script kind \"" + kindNode->get<std::string>() + "\" (expected a registered script kind)");
+            fault("unknown script kind \"" + kindNode->get<std::string>() +
+                  "\" (expected a registered script kind)");
             return;
         }
         bool enabled = true;
@@ -458,7 +484,8 @@ private:
                 enterField(value, entry.path + ".fields." + key);
                 const FieldInfo* field = kind.field(key);
                 if (field == nullptr) {
-                    fault("unknown field of " + kind.name + " (expected one of: " + fieldNames(kind) + ")");
+                    fault("unknown field of " + kind.name +
+                          " (expected one of: " + fieldNames(kind) + ")");
                     continue;
                 }
                 const json& fieldValue = value;
@@ -501,7 +528,9 @@ private:
         const auto target = item.find("target");
         const auto method = item.find("method");
         if (target == item.end() || method == item.end() || !method->is_string()) {
-            faultIn(item, "an event needs a target and a method name (expected {\"target\": ..., \"method\": ...})");
+            faultIn(item,
+                    "an event needs a target and a method name (expected {\"target\": ..., "
+                    "\"method\": ...})");
             return;
         }
         EventCall call;
@@ -519,24 +548,28 @@ private:
         if (script == item.end() || script->is_null()) {
             if (EventList::isObjectMethod(call.method, &argKind)) return true;
             faultIn(method, "\"" + call.method +
-                                "\" is not a method of every object (expected \"SetActive\", or a \"script\" naming "
+                                "\" is not a method of every object (expected \"SetActive\", or a "
+                                "\"script\" naming "
                                 "the kind that has it)");
             return false;
         }
-        const ScriptKind* kind = script->is_string() ? ScriptKinds::find(script->get<std::string>()) : nullptr;
+        const ScriptKind* kind =
+            script->is_string() ? ScriptKinds::find(script->get<std::string>()) : nullptr;
         if (kind == nullptr) {
-            faultIn(*script, "unknown script kind " + script->dump() + " (expected a registered script kind)");
+            faultIn(*script, "unknown script kind " + script->dump() +
+                                 " (expected a registered script kind)");
             return false;
         }
         const MethodInfo* info = kind->method(call.method);
         if (info == nullptr) {
-            faultIn(method, kind->name + " has no method \"" + call.method + "\" (expected one of: " +
-                                methodNames(*kind) + ")");
+            faultIn(method, kind->name + " has no method \"" + call.method +
+                                "\" (expected one of: " + methodNames(*kind) + ")");
             return false;
         }
-        if (SceneObject* target = call.target.get(); target != nullptr && target->getScript(*kind) == nullptr) {
-            faultIn(item.at("target"), "the target \"" + target->name() + "\" has no " + kind->name +
-                                           " (expected an object carrying one)");
+        if (SceneObject* target = call.target.get();
+            target != nullptr && target->getScript(*kind) == nullptr) {
+            faultIn(item.at("target"), "the target \"" + target->name() + "\" has no " +
+                                           kind->name + " (expected an object carrying one)");
             return false;
         }
         call.kind = kind;
@@ -561,7 +594,8 @@ private:
                 out = static_cast<float>(arg->get<double>());
                 return true;
             case ArgKind::Int:
-                if (!arg->is_number_integer() || arg->get<long long>() > std::numeric_limits<int>::max() ||
+                if (!arg->is_number_integer() ||
+                    arg->get<long long>() > std::numeric_limits<int>::max() ||
                     arg->get<long long>() < std::numeric_limits<int>::min())
                     break;
                 out = arg->get<int>();
@@ -577,7 +611,8 @@ private:
             case ArgKind::Object:
                 out = Handle<SceneObject>(object(*arg));
                 return true;
-            case ArgKind::None: break;
+            case ArgKind::None:
+                break;
         }
         faultIn(*arg, "the argument " + arg->dump() + " does not fit " + expected);
         return false;
@@ -593,7 +628,8 @@ private:
     /// Removing the scripts before the batch closes keeps every creation step from running;
     /// the objects go at the end of the frame like any destroyed object.
     void discard() {
-        for (const ScriptEntry& entry : scripts_) entry.script->object().removeScript(*entry.script);
+        for (const ScriptEntry& entry : scripts_)
+            entry.script->object().removeScript(*entry.script);
         for (SceneObject* root : roots_) world_.destroy(*root);
         roots_.clear();
     }
@@ -617,8 +653,9 @@ private:
 };
 }  // namespace
 
-std::vector<SceneObject*> buildLevel(World& world, const LevelFile& file, const LevelContext& context,
-                                     LevelShape shape, FaultPolicy policy, FaultList& faults,
+std::vector<SceneObject*> buildLevel(World& world, const LevelFile& file,
+                                     const LevelContext& context, LevelShape shape,
+                                     FaultPolicy policy, FaultList& faults,
                                      const Placement* placement) {
     LevelBuilder builder(world, file, context, faults);
     return builder.build(shape, policy, placement);

@@ -63,6 +63,7 @@ inline constexpr int kMaxHierarchyDepth = 64;
 /// Builds `file` into `world` inside its own construction batch (nested in an open one, it still
 /// completes on its own). Appends one message per fault. Returns the top-level objects kept:
 /// empty when the policy discarded them. Never throws for bad data.
-std::vector<SceneObject*> buildLevel(World& world, const LevelFile& file, const LevelContext& context,
-                                     LevelShape shape, FaultPolicy policy, FaultList& faults,
+std::vector<SceneObject*> buildLevel(World& world, const LevelFile& file,
+                                     const LevelContext& context, LevelShape shape,
+                                     FaultPolicy policy, FaultList& faults,
                                      const Placement* placement = nullptr);

@@ -36,13 +36,17 @@ std::vector<SceneEntry> readSceneList(const JsonText& json, const std::string& d
         r.at(file, "scenes." + name);
         std::string why;
         if (!SceneRegistry::isAcceptableName(name)) {
-            r.fault("\"" + name + "\" is not a scene name (expected a name without slashes, \"..\" or control characters)");
+            r.fault("\"" + name +
+                    "\" is not a scene name (expected a name without slashes, \"..\" or control "
+                    "characters)");
         } else if (!file.is_string()) {
             r.fault("not a string (expected a content-relative file name)");
         } else if (!isAcceptableContentPath(file.get_ref<const std::string&>(), why)) {
             r.fault(why + " (expected a file inside the content folder)");
-        } else if (std::error_code ec; !std::filesystem::is_regular_file(contentDir / file.get<std::string>(), ec)) {
-            r.fault("the file " + file.get<std::string>() + " does not exist (expected a scene file)");
+        } else if (std::error_code ec;
+                   !std::filesystem::is_regular_file(contentDir / file.get<std::string>(), ec)) {
+            r.fault("the file " + file.get<std::string>() +
+                    " does not exist (expected a scene file)");
         } else {
             out.push_back({name, file.get<std::string>()});
         }
@@ -51,25 +55,31 @@ std::vector<SceneEntry> readSceneList(const JsonText& json, const std::string& d
 }
 
 LevelContent::LevelContent(std::filesystem::path folder, ProjectSettings settings)
-    : folder_(std::move(folder)), settings_(std::move(settings)), templates_(folder_ / "templates", &settings_) {}
+    : folder_(std::move(folder)),
+      settings_(std::move(settings)),
+      templates_(folder_ / "templates", &settings_) {}
 
-std::shared_ptr<LevelContent> LevelContent::open(const std::filesystem::path& contentDir, FaultList& faults) {
+std::shared_ptr<LevelContent> LevelContent::open(const std::filesystem::path& contentDir,
+                                                 FaultList& faults) {
     ProjectSettings settings = loadProjectSettings(contentDir / "project.json", faults);
     return std::shared_ptr<LevelContent>(new LevelContent(contentDir, std::move(settings)));
 }
 
-bool LevelContent::buildScene(World& world, const std::string& file, FaultPolicy policy, FaultList& faults) {
+bool LevelContent::buildScene(World& world, const std::string& file, FaultPolicy policy,
+                              FaultList& faults) {
     const std::size_t before = faults.size();
     auto level = LevelFile::read(folder_ / file, file, faults);
     if (level != nullptr) buildLevel(world, *level, context(), LevelShape::Scene, policy, faults);
     return faults.size() == before;
 }
 
-bool LevelContent::registerScenes(World& world, const std::shared_ptr<LevelContent>& content, FaultList& faults) {
+bool LevelContent::registerScenes(World& world, const std::shared_ptr<LevelContent>& content,
+                                  FaultList& faults) {
     const std::size_t before = faults.size();
     auto list = LevelFile::read(content->folder_ / kSceneListFile, kSceneListFile, faults);
     if (list == nullptr) return false;
-    for (const SceneEntry& entry : readSceneList(list->json(), kSceneListFile, content->folder_, faults)) {
+    for (const SceneEntry& entry :
+         readSceneList(list->json(), kSceneListFile, content->folder_, faults)) {
         World scratch;
         if (!content->buildScene(scratch, entry.file, FaultPolicy::AlwaysDiscard, faults)) {
             devLog("scene \"" + entry.name + "\" has faults and is not registered");

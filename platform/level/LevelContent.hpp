@@ -3,7 +3,8 @@
 // list (scenes.json), whose scenes are registered with a World so that loading a scene by name
 // reads and builds its file.
 //
-//   scenes.json:  { "scenes": { "MainMenu": "scenes/MainMenu.json", "Level 1": "scenes/Level1.json" } }
+//   scenes.json:  { "scenes": { "MainMenu": "scenes/MainMenu.json", "Level 1": "scenes/Level1.json"
+//   } }
 
 #include <filesystem>
 #include <memory>
@@ -29,9 +30,10 @@ std::vector<SceneEntry> readSceneList(const JsonText& json, const std::string& d
                                       const std::filesystem::path& contentDir, FaultList& faults);
 
 class LevelContent {
-public:
+  public:
     /// Opens a content folder, reading project.json (faults appended; defaults where faulty).
-    static std::shared_ptr<LevelContent> open(const std::filesystem::path& contentDir, FaultList& faults);
+    static std::shared_ptr<LevelContent> open(const std::filesystem::path& contentDir,
+                                              FaultList& faults);
 
     [[nodiscard]] const ProjectSettings& settings() const { return settings_; }
     [[nodiscard]] TemplateLibrary& templates() { return templates_; }
@@ -46,9 +48,10 @@ public:
     /// by a trial build that runs no creation step) is not registered, so loading it is refused.
     /// Loading a registered scene reads its file again; faults then refuse the build and are
     /// logged. Returns true when the list and every scene were clean.
-    static bool registerScenes(World& world, const std::shared_ptr<LevelContent>& content, FaultList& faults);
+    static bool registerScenes(World& world, const std::shared_ptr<LevelContent>& content,
+                               FaultList& faults);
 
-private:
+  private:
     LevelContent(std::filesystem::path folder, ProjectSettings settings);
 
     std::filesystem::path folder_;

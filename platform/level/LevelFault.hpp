@@ -7,7 +7,8 @@
 #include <vector>
 
 /// One formatted fault. `path` is empty for faults about a whole file.
-inline std::string faultText(std::string_view file, int line, std::string_view path, std::string_view message) {
+inline std::string faultText(std::string_view file, int line, std::string_view path,
+                             std::string_view message) {
     std::string out;
     out.reserve(file.size() + path.size() + message.size() + 16);
     out.append(file).append(":").append(std::to_string(line)).append(": ");

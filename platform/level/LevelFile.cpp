@@ -3,11 +3,12 @@
 #include <fstream>
 #include <sstream>
 
-bool readTextFile(const std::filesystem::path& path, const std::string& displayName, std::string& out,
-                  FaultList& faults) {
+bool readTextFile(const std::filesystem::path& path, const std::string& displayName,
+                  std::string& out, FaultList& faults) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec)) {
-        faults.push_back(faultText(displayName, 1, "", "the file does not exist (expected a readable file)"));
+        faults.push_back(
+            faultText(displayName, 1, "", "the file does not exist (expected a readable file)"));
         return false;
     }
     const auto size = std::filesystem::file_size(path, ec);
@@ -21,15 +22,16 @@ bool readTextFile(const std::filesystem::path& path, const std::string& displayN
     std::ostringstream text;
     text << in.rdbuf();
     if (!in.good() && !in.eof()) {
-        faults.push_back(faultText(displayName, 1, "", "the file cannot be read (expected a readable file)"));
+        faults.push_back(
+            faultText(displayName, 1, "", "the file cannot be read (expected a readable file)"));
         return false;
     }
     out = std::move(text).str();
     return true;
 }
 
-std::shared_ptr<const LevelFile> LevelFile::read(const std::filesystem::path& path, std::string displayName,
-                                                 FaultList& faults) {
+std::shared_ptr<const LevelFile> LevelFile::read(const std::filesystem::path& path,
+                                                 std::string displayName, FaultList& faults) {
     std::string text;
     if (!readTextFile(path, displayName, text, faults)) return nullptr;
     return parse(text, std::move(displayName), faults);

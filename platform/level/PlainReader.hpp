@@ -9,7 +9,7 @@
 #include "platform/level/LevelFault.hpp"
 
 class PlainReader final : public FieldReader {
-public:
+  public:
     PlainReader(const JsonText& json, std::string displayName, FaultList& faults)
         : json_(json), displayName_(std::move(displayName)), faults_(faults) {}
 
@@ -23,12 +23,16 @@ public:
         faults_.push_back(faultText(displayName_, line == 0 ? 1 : line, path_, message));
     }
     SceneObject* object(const nlohmann::json& /*ref*/) override { return refused(); }
-    Script* script(const nlohmann::json& /*ref*/, const ScriptKind& /*kind*/) override { return refused(); }
-    Part* part(const nlohmann::json& /*ref*/, const std::type_info& /*type*/) override { return refused(); }
+    Script* script(const nlohmann::json& /*ref*/, const ScriptKind& /*kind*/) override {
+        return refused();
+    }
+    Part* part(const nlohmann::json& /*ref*/, const std::type_info& /*type*/) override {
+        return refused();
+    }
     TemplateRef templ(const nlohmann::json& /*ref*/) override { return refused(); }
     void eventList(const nlohmann::json& /*value*/, EventList& /*out*/) override { refused(); }
 
-private:
+  private:
     std::nullptr_t refused() {
         fault("references are not allowed here (expected a plain value)");
         return nullptr;

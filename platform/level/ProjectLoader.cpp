@@ -11,13 +11,15 @@ void readLayers(const json& value, ProjectSettings& out, PlainReader& r) {
     if (!value.is_object()) return r.fault("not an object (expected {\"LayerName\": number})");
     for (const auto& [name, number] : value.items()) {
         r.at(number, "layers." + name);
-        if (!number.is_number_integer() || number.get<long long>() < 0 || number.get<long long>() >= kLayerCount) {
+        if (!number.is_number_integer() || number.get<long long>() < 0 ||
+            number.get<long long>() >= kLayerCount) {
             r.fault("not a layer number (expected a whole number 0..31)");
             continue;
         }
         std::string& slot = out.layers[number.get<std::size_t>()];
         if (!slot.empty()) {
-            r.fault("layer " + number.dump() + " is already named \"" + slot + "\" (expected one name per layer)");
+            r.fault("layer " + number.dump() + " is already named \"" + slot +
+                    "\" (expected one name per layer)");
             continue;
         }
         if (name.empty()) {
@@ -29,7 +31,8 @@ void readLayers(const json& value, ProjectSettings& out, PlainReader& r) {
 }
 
 int layerOf(const json& value, const ProjectSettings& settings) {
-    if (value.is_number_integer() && value.get<long long>() >= 0 && value.get<long long>() < kLayerCount)
+    if (value.is_number_integer() && value.get<long long>() >= 0 &&
+        value.get<long long>() < kLayerCount)
         return value.get<int>();
     if (value.is_string()) return settings.layerNumber(value.get<std::string>());
     return -1;
@@ -69,7 +72,8 @@ void readPhysics(const json& root, ProjectSettings& out, PlainReader& r) {
         float step = out.physicsStep;
         FieldCodec<float>::read(*it, step, r);
         if (step < kMinPhysicsStep || step > kMaxPhysicsStep)
-            r.fault("a step of " + std::to_string(step) + " s (expected seconds from 0.001 to 0.1)");
+            r.fault("a step of " + std::to_string(step) +
+                    " s (expected seconds from 0.001 to 0.1)");
         else
             out.physicsStep = step;
     }
@@ -80,7 +84,8 @@ void readPhysics(const json& root, ProjectSettings& out, PlainReader& r) {
 }
 }  // namespace
 
-ProjectSettings readProjectSettings(const JsonText& json, const std::string& displayName, FaultList& errors) {
+ProjectSettings readProjectSettings(const JsonText& json, const std::string& displayName,
+                                    FaultList& errors) {
     ProjectSettings out;
     PlainReader r(json, displayName, errors);
     const nlohmann::json& root = json.root();
@@ -89,12 +94,14 @@ ProjectSettings readProjectSettings(const JsonText& json, const std::string& dis
         r.fault("not an object (expected {\"layers\": ..., \"tags\": ...})");
         return out;
     }
-    static const std::vector<std::string> known = {"$schema", "layers", "ignoreCollisions", "tags",
-                                                   "physicsStep", "gravity", "inputBindings"};
+    static const std::vector<std::string> known = {
+        "$schema", "layers", "ignoreCollisions", "tags", "physicsStep", "gravity", "inputBindings"};
     for (const auto& [key, value] : root.items())
         if (std::find(known.begin(), known.end(), key) == known.end()) {
             r.at(value, key);
-            r.fault("unknown key (expected layers, ignoreCollisions, tags, physicsStep, gravity or inputBindings)");
+            r.fault(
+                "unknown key (expected layers, ignoreCollisions, tags, physicsStep, gravity or "
+                "inputBindings)");
         }
     // Layers first: the collision pairs name them.
     if (auto it = root.find("layers"); it != root.end()) readLayers(*it, out, r);

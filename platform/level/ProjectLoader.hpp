@@ -24,4 +24,5 @@ inline constexpr float kMaxPhysicsStep = 0.1f;
 /// settings returned keep their defaults wherever the file is faulty or silent.
 ProjectSettings loadProjectSettings(const std::filesystem::path& path, FaultList& errors);
 /// As loadProjectSettings, from a parsed document.
-ProjectSettings readProjectSettings(const JsonText& json, const std::string& displayName, FaultList& errors);
+ProjectSettings readProjectSettings(const JsonText& json, const std::string& displayName,
+                                    FaultList& errors);

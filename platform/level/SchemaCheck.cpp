@@ -42,7 +42,8 @@ const json* follow(const json& root, const std::vector<std::string>& context, st
         if (step.size() < 2 || step.front() != '[' || step.back() != ']') continue;
         const std::string inner = step.substr(1, step.size() - 2);
         if (node->is_array()) {
-            const std::size_t index = static_cast<std::size_t>(std::strtoul(inner.c_str(), nullptr, 10));
+            const std::size_t index =
+                static_cast<std::size_t>(std::strtoul(inner.c_str(), nullptr, 10));
             if (index >= node->size()) break;
             node = &(*node)[index];
             path += "[" + inner + "]";
@@ -57,12 +58,13 @@ const json* follow(const json& root, const std::vector<std::string>& context, st
 }
 
 bool isPrefix(const std::vector<std::string>& shorter, const std::vector<std::string>& longer) {
-    return shorter.size() < longer.size() && std::equal(shorter.begin(), shorter.end(), longer.begin());
+    return shorter.size() < longer.size() &&
+           std::equal(shorter.begin(), shorter.end(), longer.begin());
 }
 }  // namespace
 
-void checkAgainstSchema(const JsonText& json, const std::string& displayName, const std::filesystem::path& schemaFile,
-                        FaultList& faults) {
+void checkAgainstSchema(const JsonText& json, const std::string& displayName,
+                        const std::filesystem::path& schemaFile, FaultList& faults) {
     const valijson::Schema* schema = loadSchema(schemaFile, faults);
     if (schema == nullptr) return;
     valijson::ValidationResults results;
@@ -73,13 +75,15 @@ void checkAgainstSchema(const JsonText& json, const std::string& displayName, co
     valijson::ValidationResults::Error error;
     while (results.popError(error)) errors.push_back(error);
     for (const auto& e : errors) {
-        const bool outer = std::any_of(errors.begin(), errors.end(),
-                                       [&](const auto& other) { return isPrefix(e.context, other.context); });
+        const bool outer = std::any_of(errors.begin(), errors.end(), [&](const auto& other) {
+            return isPrefix(e.context, other.context);
+        });
         if (outer) continue;
         std::string path;
         const nlohmann::json* node = follow(json.root(), e.context, path);
         const int line = json.lineOf(*node);
-        faults.push_back(faultText(displayName, line == 0 ? 1 : line, path.empty() ? "(file)" : path,
-                                   e.description + " (expected what " + schemaFile.filename().string() + " allows)"));
+        faults.push_back(faultText(
+            displayName, line == 0 ? 1 : line, path.empty() ? "(file)" : path,
+            e.description + " (expected what " + schemaFile.filename().string() + " allows)"));
     }
 }

@@ -13,5 +13,5 @@ class JsonText;
 /// Appends one fault per violation, at the line of the offending value. Only the innermost
 /// violation of a value is reported (a wrong "name" is not also a wrong object). A schema
 /// file that is missing or broken is itself a fault.
-void checkAgainstSchema(const JsonText& json, const std::string& displayName, const std::filesystem::path& schemaFile,
-                        FaultList& faults);
+void checkAgainstSchema(const JsonText& json, const std::string& displayName,
+                        const std::filesystem::path& schemaFile, FaultList& faults);

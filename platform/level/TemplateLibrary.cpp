@@ -35,7 +35,8 @@ TemplateLibrary::Entry TemplateLibrary::load(const std::string& name) {
         entries_[name].status = Status::Found;
         entries_[name].found = made;
         World scratch;
-        buildLevel(scratch, *file, context_, LevelShape::Template, FaultPolicy::AlwaysDiscard, entry.faults);
+        buildLevel(scratch, *file, context_, LevelShape::Template, FaultPolicy::AlwaysDiscard,
+                   entry.faults);
         entry.found = made;
     }
     entry.status = entry.faults.empty() ? Status::Found : Status::Faulty;
@@ -43,11 +44,12 @@ TemplateLibrary::Entry TemplateLibrary::load(const std::string& name) {
     return entry;
 }
 
-SceneObject& LevelTemplate::instantiate(World& world, Vec3 position, float rotation, SceneObject* parent) const {
+SceneObject& LevelTemplate::instantiate(World& world, Vec3 position, float rotation,
+                                        SceneObject* parent) const {
     FaultList faults;
     const Placement placement{position, rotation, parent};
-    std::vector<SceneObject*> roots =
-        buildLevel(world, *file_, context_, LevelShape::Template, FaultPolicy::KeepAndLog, faults, &placement);
+    std::vector<SceneObject*> roots = buildLevel(world, *file_, context_, LevelShape::Template,
+                                                 FaultPolicy::KeepAndLog, faults, &placement);
     if (!roots.empty()) return *roots.front();
     // Only reachable if the file changed its shape after its check: still hand back an object.
     devLog("template " + name_ + ": no object was built; an empty one stands in");

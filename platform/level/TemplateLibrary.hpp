@@ -15,7 +15,7 @@
 class LevelFile;
 
 class TemplateLibrary {
-public:
+  public:
     enum class Status { Found, Missing, Faulty };
     struct Lookup {
         Status status = Status::Missing;
@@ -30,9 +30,11 @@ public:
     Lookup find(const std::string& name, FaultList& faults);
 
     /// Content-relative file name used in messages for a template ("templates/Spear.json").
-    static std::string displayName(const std::string& name) { return "templates/" + name + ".json"; }
+    static std::string displayName(const std::string& name) {
+        return "templates/" + name + ".json";
+    }
 
-private:
+  private:
     struct Entry {
         Status status = Status::Missing;
         TemplateRef found;
@@ -47,14 +49,16 @@ private:
 
 /// A checked template file, instantiated by building its one top-level object.
 class LevelTemplate final : public Template {
-public:
-    LevelTemplate(std::string name, std::shared_ptr<const LevelFile> file, const LevelContext& context)
+  public:
+    LevelTemplate(std::string name, std::shared_ptr<const LevelFile> file,
+                  const LevelContext& context)
         : name_(std::move(name)), file_(std::move(file)), context_(context) {}
 
-    SceneObject& instantiate(World& world, Vec3 position, float rotation, SceneObject* parent = nullptr) const override;
+    SceneObject& instantiate(World& world, Vec3 position, float rotation,
+                             SceneObject* parent = nullptr) const override;
     [[nodiscard]] const std::string& name() const override { return name_; }
 
-private:
+  private:
     std::string name_;
     std::shared_ptr<const LevelFile> file_;
     const LevelContext& context_;

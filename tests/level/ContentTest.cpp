@@ -7,11 +7,14 @@
 #include "tests/level/LevelFixture.hpp"
 
 namespace {
-std::filesystem::path shippedContent() { return std::filesystem::path(TOLVAREN_SOURCE_DIR) / "content"; }
+std::filesystem::path shippedContent() {
+    return std::filesystem::path(TOLVAREN_SOURCE_DIR) / "content";
+}
 
 ProjectSettings projectFrom(const std::string& text, FaultList& faults) {
     auto file = LevelFile::parse(text, "project.json", faults);
-    return file == nullptr ? ProjectSettings{} : readProjectSettings(file->json(), "project.json", faults);
+    return file == nullptr ? ProjectSettings{}
+                           : readProjectSettings(file->json(), "project.json", faults);
 }
 }  // namespace
 
@@ -39,7 +42,8 @@ TEST(ProjectSettingsFaults, EachBadValueIsOneMessageAndKeepsTheDefault) {
         {R"({"physicsStep": "fast"})", "physicsStep: not a finite number"},
         {R"({"layers": {"Deep": 32}})", "layers.Deep: not a layer number"},
         {R"({"layers": {"A": 3, "B": 3}})", "is already named"},
-        {R"({"ignoreCollisions": [["Nowhere", 0]]})", "ignoreCollisions[0]: not a pair of known layers"},
+        {R"({"ignoreCollisions": [["Nowhere", 0]]})",
+         "ignoreCollisions[0]: not a pair of known layers"},
         {R"({"gravity": [0]})", "gravity: not a vector"},
         {R"({"inputBindings": {"Jump": "Space"}})", "inputBindings.Jump: not a list"},
         {R"({"colours": 1})", "colours: unknown key"},
@@ -58,7 +62,8 @@ TEST_F(LevelTest, RegisteredScenesLoadByNameAndFaultyOnesAreRefused) {
     FaultList faults;
     EXPECT_FALSE(LevelContent::registerScenes(world, content, faults));
     ASSERT_EQ(faults.size(), 1u) << ::testing::PrintToString(faults);
-    EXPECT_EQ(faults[0].rfind("scenes/faulty.json:3: objects[0].scripts[0].fields.hits: ", 0), 0u) << faults[0];
+    EXPECT_EQ(faults[0].rfind("scenes/faulty.json:3: objects[0].scripts[0].fields.hits: ", 0), 0u)
+        << faults[0];
     EXPECT_TRUE(world.scenes().contains("Good"));
     EXPECT_TRUE(world.scenes().contains("Level 1"));
     EXPECT_FALSE(world.scenes().contains("Faulty"));
@@ -85,8 +90,10 @@ TEST(ContentCheck, SchemaFaultsNameTheLineAndTheField) {
         const char* starts;
     };
     const Case cases[] = {
-        {"level.schema.json", "{\"objects\": [\n {\"name\": \"a\",\n  \"active\": \"yes\"}]}", "x.json:3: objects[0].active: "},
-        {"level.schema.json", "{\"objects\": [\n {\"scripts\": [\n  {\"enabled\": true}]}]}", "x.json:3: objects[0].scripts[0]: "},
+        {"level.schema.json", "{\"objects\": [\n {\"name\": \"a\",\n  \"active\": \"yes\"}]}",
+         "x.json:3: objects[0].active: "},
+        {"level.schema.json", "{\"objects\": [\n {\"scripts\": [\n  {\"enabled\": true}]}]}",
+         "x.json:3: objects[0].scripts[0]: "},
         {"project.schema.json", "{\n\"physicsStep\": -1}", "x.json:2: physicsStep: "},
         {"scenes.schema.json", "{\"scenes\": {\n\"A\": 3}}", "x.json:2: scenes.A: "},
     };
@@ -114,8 +121,9 @@ TEST(JsonTextLines, ValuesKnowTheirLinesAcrossComments) {
     JsonText json;
     std::string error;
     int line = 0;
-    ASSERT_TRUE(json.parse("// head\n{\n /* a\n b */ \"a\": [1,\n 2],\n \"b\": {\"c\": \"\\u00e9\\ud83d\\ude00\"}\n}", error,
-                           line))
+    ASSERT_TRUE(json.parse(
+        "// head\n{\n /* a\n b */ \"a\": [1,\n 2],\n \"b\": {\"c\": \"\\u00e9\\ud83d\\ude00\"}\n}",
+        error, line))
         << error;
     EXPECT_EQ(json.lineOf(json.root()), 2);
     EXPECT_EQ(json.lineOf(json.root()["a"]), 4);

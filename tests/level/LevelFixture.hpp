@@ -19,7 +19,7 @@ inline std::filesystem::path levelFixtures() {
 }
 
 class LevelTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         devlog::setStderr(false);
         registerLevelTestKinds();

@@ -14,7 +14,7 @@
 #include "platform/level/AssetPath.hpp"
 
 class TestTarget : public Script {
-public:
+  public:
     static constexpr std::string_view kindName = "TestTarget";
     static void describe(KindBuilder<TestTarget>& k) {
         k.field("hits", &TestTarget::hits);
@@ -39,12 +39,12 @@ public:
 };
 
 class TestBox : public Part {
-public:
+  public:
     Vec2 size{1, 1};
 };
 
 class EveryField : public Script {
-public:
+  public:
     static constexpr std::string_view kindName = "EveryField";
     static void describe(KindBuilder<EveryField>& k) {
         k.field("speed", &EveryField::speed);

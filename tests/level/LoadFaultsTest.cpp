@@ -12,27 +12,36 @@ struct BadFile {
     const char* says;  // a fragment of what is wrong
 };
 
-void PrintTo(const BadFile& b, std::ostream* os) { *os << b.file; }
+void PrintTo(const BadFile& b, std::ostream* os) {
+    *os << b.file;
+}
 
 class BadLevelFile : public LevelTest, public ::testing::WithParamInterface<BadFile> {};
 
 const BadFile kBadScenes[] = {
     {"bad/syntax_error.json", 4, "syntax", "(expected ',' or ']')"},
-    {"bad/unknown_kind.json", 4, "objects[0].scripts[0].kind", "unknown script kind \"NoSuchKind\""},
-    {"bad/unknown_field.json", 5, "objects[0].scripts[0].fields.nope", "unknown field of TestTarget (expected one of: hits)"},
+    {"bad/unknown_kind.json", 4, "objects[0].scripts[0].kind",
+     "unknown script kind \"NoSuchKind\""},
+    {"bad/unknown_field.json", 5, "objects[0].scripts[0].fields.nope",
+     "unknown field of TestTarget (expected one of: hits)"},
     {"bad/wrong_type.json", 5, "objects[0].scripts[0].fields.hits", "not a whole number"},
-    {"bad/dangling_reference.json", 6, "objects[0].scripts[0].fields.targets[1]", "no object has the id or path \"Ghost\""},
+    {"bad/dangling_reference.json", 6, "objects[0].scripts[0].fields.targets[1]",
+     "no object has the id or path \"Ghost\""},
     {"bad/nan_size.json", 4, "syntax", "unexpected 'N'"},
     {"bad/infinite_size.json", 4, "syntax", "the number 1e999 is out of range"},
     {"bad/negative_size.json", 4, "objects[0].testBox", "a negative size"},
     {"bad/duplicate_id.json", 5, "objects[1].id", "the id \"same\" is already used on line 3"},
-    {"bad/missing_template.json", 5, "objects[0].scripts[0].fields.spawn", "no template named \"NoSuchTemplate\""},
-    {"bad/unknown_method.json", 7, "objects[0].scripts[1].fields.onHit[1].method", "TestTarget has no method \"Explode\""},
-    {"bad/wrong_event_argument.json", 6, "objects[0].scripts[1].fields.onHit[0].arg", "does not fit (expected a whole number)"},
+    {"bad/missing_template.json", 5, "objects[0].scripts[0].fields.spawn",
+     "no template named \"NoSuchTemplate\""},
+    {"bad/unknown_method.json", 7, "objects[0].scripts[1].fields.onHit[1].method",
+     "TestTarget has no method \"Explode\""},
+    {"bad/wrong_event_argument.json", 6, "objects[0].scripts[1].fields.onHit[0].arg",
+     "does not fit (expected a whole number)"},
     {"bad/asset_outside_content.json", 5, "objects[0].scripts[0].fields.picture", "climbs out"},
     {"bad/unknown_key.json", 4, "objects[0].colour", "unknown key"},
     {"bad/unknown_layer.json", 4, "objects[0].layer", "no layer is named \"Lava\""},
-    {"bad/script_of_wrong_kind.json", 5, "objects[0].scripts[1].fields.partner", "is a EveryField (expected a TestTarget)"},
+    {"bad/script_of_wrong_kind.json", 5, "objects[0].scripts[1].fields.partner",
+     "is a EveryField (expected a TestTarget)"},
 };
 }  // namespace
 
@@ -41,7 +50,8 @@ TEST_P(BadLevelFile, GivesOneMessageAtItsLineAndBuildsNothing) {
     FaultList faults;
     const std::vector<SceneObject*> built = buildFixture(bad.file, faults);
     ASSERT_EQ(faults.size(), 1u) << ::testing::PrintToString(faults);
-    const std::string expectedStart = std::string(bad.file) + ":" + std::to_string(bad.line) + ": " + bad.path + ": ";
+    const std::string expectedStart =
+        std::string(bad.file) + ":" + std::to_string(bad.line) + ": " + bad.path + ": ";
     EXPECT_EQ(faults[0].rfind(expectedStart, 0), 0u) << faults[0];
     EXPECT_NE(faults[0].find(bad.says), std::string::npos) << faults[0];
     EXPECT_NE(faults[0].find("(expected "), std::string::npos) << faults[0];
@@ -65,7 +75,8 @@ TEST_F(LevelTest, ARefusedSceneRunsNoCreationStep) {
     std::vector<SceneObject*> built;
     {
         World::Construction outer(world);  // as a scene load opens one
-        built = buildLevel(world, *file, content->context(), LevelShape::Scene, FaultPolicy::RefuseFaulty, faults);
+        built = buildLevel(world, *file, content->context(), LevelShape::Scene,
+                           FaultPolicy::RefuseFaulty, faults);
     }
     ASSERT_EQ(faults.size(), 1u) << ::testing::PrintToString(faults);
     EXPECT_TRUE(built.empty());
@@ -82,7 +93,9 @@ struct BadList {
     int line;
     const char* says;
 };
-void PrintTo(const BadList& b, std::ostream* os) { *os << b.file; }
+void PrintTo(const BadList& b, std::ostream* os) {
+    *os << b.file;
+}
 class BadSceneList : public LevelTest, public ::testing::WithParamInterface<BadList> {};
 const BadList kBadLists[] = {
     {"bad/registry_missing_file.json", 4, "the file scenes/missing.json does not exist"},
@@ -96,9 +109,13 @@ TEST_P(BadSceneList, LeavesTheEntryOutWithOneMessage) {
     FaultList faults;
     auto file = LevelFile::read(levelFixtures() / bad.file, bad.file, faults);
     ASSERT_NE(file, nullptr);
-    const std::vector<SceneEntry> scenes = readSceneList(file->json(), bad.file, levelFixtures() / "content", faults);
+    const std::vector<SceneEntry> scenes =
+        readSceneList(file->json(), bad.file, levelFixtures() / "content", faults);
     ASSERT_EQ(faults.size(), 1u) << ::testing::PrintToString(faults);
-    EXPECT_EQ(faults[0].rfind(std::string(bad.file) + ":" + std::to_string(bad.line) + ": scenes.", 0), 0u) << faults[0];
+    EXPECT_EQ(
+        faults[0].rfind(std::string(bad.file) + ":" + std::to_string(bad.line) + ": scenes.", 0),
+        0u)
+        << faults[0];
     EXPECT_NE(faults[0].find(bad.says), std::string::npos) << faults[0];
     for (const SceneEntry& e : scenes) EXPECT_EQ(e.name, "Good");
 }
@@ -120,12 +137,15 @@ TEST_F(LevelTest, HierarchyDeeperThanTheLimitIsRefused) {
     FaultList faults;
     auto ok = LevelFile::parse(nestedObjects(kMaxHierarchyDepth), "ok.json", faults);
     ASSERT_NE(ok, nullptr);
-    EXPECT_FALSE(buildLevel(world, *ok, content->context(), LevelShape::Scene, FaultPolicy::RefuseFaulty, faults).empty());
+    EXPECT_FALSE(buildLevel(world, *ok, content->context(), LevelShape::Scene,
+                            FaultPolicy::RefuseFaulty, faults)
+                     .empty());
     EXPECT_TRUE(faults.empty()) << ::testing::PrintToString(faults);
 
     auto deep = LevelFile::parse(nestedObjects(kMaxHierarchyDepth + 1), "deep.json", faults);
     ASSERT_NE(deep, nullptr);
-    buildLevel(world, *deep, content->context(), LevelShape::Scene, FaultPolicy::RefuseFaulty, faults);
+    buildLevel(world, *deep, content->context(), LevelShape::Scene, FaultPolicy::RefuseFaulty,
+               faults);
     ASSERT_EQ(faults.size(), 1u);
     EXPECT_NE(faults[0].find("nested deeper than 64"), std::string::npos) << faults[0];
 }
@@ -146,7 +166,8 @@ TEST_F(LevelTest, MoreObjectsThanTheLimitAreRefusedBeforeAnyIsBuilt) {
     FaultList faults;
     auto file = LevelFile::parse(text, "many.json", faults);
     ASSERT_NE(file, nullptr);
-    buildLevel(world, *file, content->context(), LevelShape::Scene, FaultPolicy::RefuseFaulty, faults);
+    buildLevel(world, *file, content->context(), LevelShape::Scene, FaultPolicy::RefuseFaulty,
+               faults);
     ASSERT_EQ(faults.size(), 1u);
     EXPECT_NE(faults[0].find("more than 100000 objects"), std::string::npos) << faults[0];
     EXPECT_TRUE(world.allObjects().empty());
@@ -154,9 +175,11 @@ TEST_F(LevelTest, MoreObjectsThanTheLimitAreRefusedBeforeAnyIsBuilt) {
 
 TEST_F(LevelTest, ATemplateFileNeedsExactlyOneTopLevelObject) {
     FaultList faults;
-    auto file = LevelFile::parse(R"({"objects": [{"name": "a"}, {"name": "b"}]})", "two.json", faults);
+    auto file =
+        LevelFile::parse(R"({"objects": [{"name": "a"}, {"name": "b"}]})", "two.json", faults);
     ASSERT_NE(file, nullptr);
-    buildLevel(world, *file, content->context(), LevelShape::Template, FaultPolicy::RefuseFaulty, faults);
+    buildLevel(world, *file, content->context(), LevelShape::Template, FaultPolicy::RefuseFaulty,
+               faults);
     ASSERT_EQ(faults.size(), 1u);
     EXPECT_NE(faults[0].find("(expected exactly 1)"), std::string::npos) << faults[0];
 }

@@ -5,7 +5,7 @@
 
 namespace {
 class GoodScene : public LevelTest {
-protected:
+  protected:
     void SetUp() override {
         LevelTest::SetUp();
         FaultList faults;
@@ -121,7 +121,9 @@ TEST_F(LevelTest, ATemplateThatNamesItselfLoadsOnce) {
 
 TEST_F(LevelTest, TemplateNamesThatLookLikePathsAreMissing) {
     FaultList faults;
-    EXPECT_EQ(content->templates().find("../scenes/good", faults).status, TemplateLibrary::Status::Missing);
-    EXPECT_EQ(content->templates().find("/etc/passwd", faults).status, TemplateLibrary::Status::Missing);
+    EXPECT_EQ(content->templates().find("../scenes/good", faults).status,
+              TemplateLibrary::Status::Missing);
+    EXPECT_EQ(content->templates().find("/etc/passwd", faults).status,
+              TemplateLibrary::Status::Missing);
     EXPECT_TRUE(faults.empty());
 }

@@ -14,7 +14,8 @@
 #include "tests/level/LevelTestKinds.hpp"
 
 namespace {
-const std::filesystem::path kFixtureContent = std::filesystem::path(TOLVAREN_SOURCE_DIR) / "tests/level/fixtures/content";
+const std::filesystem::path kFixtureContent =
+    std::filesystem::path(TOLVAREN_SOURCE_DIR) / "tests/level/fixtures/content";
 
 LevelContent& content() {
     static std::shared_ptr<LevelContent> opened = [] {
@@ -35,8 +36,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (file == nullptr) return 0;
     {
         World world;
-        buildLevel(world, *file, levels.context(), LevelShape::Scene, FaultPolicy::RefuseFaulty, faults);
-        buildLevel(world, *file, levels.context(), LevelShape::Template, FaultPolicy::KeepAndLog, faults);
+        buildLevel(world, *file, levels.context(), LevelShape::Scene, FaultPolicy::RefuseFaulty,
+                   faults);
+        buildLevel(world, *file, levels.context(), LevelShape::Template, FaultPolicy::KeepAndLog,
+                   faults);
         for (int frame = 0; frame < 2; ++frame) world.runFrame(1.0f / 60.0f);
     }
     readProjectSettings(file->json(), "fuzz.json", faults);
