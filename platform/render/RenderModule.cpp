@@ -70,8 +70,8 @@ struct TexturedFrame {
 // camera maps the world onto it.
 class Painter {
   public:
-    Painter(Renderer& renderer, ContentAssets& assets, ScreenRect view)
-        : renderer_(renderer), assets_(assets), view_(view) {}
+    Painter(Renderer& renderer, ContentAssets& assets, TextureOfSheet& textures, ScreenRect view)
+        : renderer_(renderer), assets_(assets), textures_(textures), view_(view) {}
 
     void setCamera(Vec2 centre, float orthographicSize) {
         centre_ = centre;
@@ -89,13 +89,17 @@ class Painter {
     }
 
     std::optional<TexturedFrame> frameOf(const std::string& sheetPath, int frameIndex) {
-        if (sheetPath.empty() || ContentAssets::pathFault(sheetPath)) return std::nullopt;
+        if (sheetPath.empty()) return std::nullopt;
         const SpriteSheet* sheet = assets_.sheet(sheetPath);
         if (sheet == nullptr || frameIndex < 0 ||
             frameIndex >= static_cast<int>(sheet->frames.size()))
             return std::nullopt;
         TexturedFrame out;
-        out.texture = renderer_.texture(assets_.resolve(sheet->image));
+        auto known = textures_.find(sheet);
+        if (known == textures_.end())
+            known =
+                textures_.emplace(sheet, renderer_.texture(assets_.resolve(sheet->image))).first;
+        out.texture = known->second;
         const Vec2 size = renderer_.textureSize(out.texture);
         if (out.texture == 0 || size.x <= 0 || size.y <= 0) return std::nullopt;
         out.frame = &sheet->frames[static_cast<std::size_t>(frameIndex)];
@@ -307,6 +311,7 @@ class Painter {
 
     Renderer& renderer_;
     ContentAssets& assets_;
+    TextureOfSheet& textures_;
     ScreenRect view_;
     Vec2 centre_{0, 0};
     float pixelsPerUnit_ = 0.0f;
@@ -398,7 +403,7 @@ void RenderModule::drawFrame(World& world) {
     const ScreenRect view = renderer_.letterbox();
     Camera* camera = Camera::main(world);
     renderer_.beginFrame(camera != nullptr ? camera->backgroundColor : kBarColour);
-    Painter painter(renderer_, assets_, view);
+    Painter painter(renderer_, assets_, textureOfSheet_, view);
     const SceneParts parts = gather(world);
     if (camera != nullptr) {
         const float s = pixelsPerScreenUnit_;

@@ -3,6 +3,7 @@
 // canvas, into a Renderer. In a window it draws every frame; headless only the frames a
 // screenshot is due (drawNextFrame), so a long replay costs no drawing.
 
+#include <map>
 #include <memory>
 
 #include "platform/FrameModule.hpp"
@@ -10,6 +11,10 @@
 
 class ContentAssets;
 class Camera;
+struct SpriteSheet;
+
+/// Sheets live as long as the run's content cache, so their textures are looked up once.
+using TextureOfSheet = std::map<const SpriteSheet*, TextureId>;
 
 class RenderModule : public FrameModule {
   public:
@@ -47,4 +52,5 @@ class RenderModule : public FrameModule {
     long framesDrawn_ = 0;
     float pixelsPerScreenUnit_ = 1.0f;
     bool hideTouchControls_ = false;
+    TextureOfSheet textureOfSheet_;
 };
