@@ -3,8 +3,13 @@
 
 #include "app/GameRun.hpp"
 #include "platform/level/ContentCheck.hpp"
+#include "platform/physics/PhysicsReaders.hpp"
+#include "platform/render/RenderPartReaders.hpp"
 
 int runCheck(const RunOptions& options, const std::string& path) {
+    // Every part key the game reads must be known, or each would be reported as unknown.
+    registerPhysicsPartReaders();
+    registerRenderPartReaders();
     const FaultList faults = path.empty() ? checkContent(options.contentDir)
                                           : checkContentFile(options.contentDir, path);
     for (const std::string& fault : faults) std::cout << fault << '\n';

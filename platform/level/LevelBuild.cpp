@@ -112,6 +112,7 @@ class LevelBuilder final : public FieldReader {
 
     // ---- FieldReader ---------------------------------------------------------------------
     void fault(const std::string& message) override {
+        if (fieldNode_ != nullptr && faultAtNamedPath(message)) return;
         faultAt(fieldNode_ != nullptr ? *fieldNode_ : file_.json().root(), fieldPath_, message);
     }
 
@@ -236,6 +237,57 @@ class LevelBuilder final : public FieldReader {
         if (fieldNode_ != nullptr) pathBelow(*fieldNode_, &node, path);
         faultAt(node, path, message);
     }
+    /// Part readers name the value inside their part at the start of a message
+    /// ("colliders[0].radius: ..."), from the part's key or below it. When that path exists in
+    /// the field, the fault goes to its line and the path joins the field path.
+    bool faultAtNamedPath(const std::string& message) {
+        const std::size_t colon = message.find(": ");
+        if (colon == std::string::npos || colon == 0) return false;
+        std::string named = message.substr(0, colon);
+        const std::string key = fieldPath_.substr(fieldPath_.find_last_of('.') + 1);
+        std::string basePath = fieldPath_;
+        if (named.rfind(key, 0) == 0 && named.size() > key.size() &&
+            (named[key.size()] == '[' || named[key.size()] == '.'))
+            named = named.substr(key.size());
+        else
+            named = "." + named;
+        const json* node = followPath(*fieldNode_, named);
+        if (node == nullptr) return false;
+        faultAt(*node, basePath + named, message.substr(colon + 2));
+        return true;
+    }
+
+    /// Follows ".key" and "[index]" steps below `from`; null when a step does not exist.
+    static const json* followPath(const json& from, const std::string& steps) {
+        const json* node = &from;
+        std::size_t i = 0;
+        while (i < steps.size()) {
+            if (steps[i] == '[') {
+                const std::size_t close = steps.find(']', i);
+                if (close == std::string::npos || !node->is_array()) return nullptr;
+                const std::string digits = steps.substr(i + 1, close - i - 1);
+                if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos ||
+                    digits.size() > 9)
+                    return nullptr;
+                const std::size_t index = std::stoul(digits);
+                if (index >= node->size()) return nullptr;
+                node = &(*node)[index];
+                i = close + 1;
+            } else if (steps[i] == '.') {
+                const std::size_t end = std::min(steps.find_first_of(".[", i + 1), steps.size());
+                const std::string name = steps.substr(i + 1, end - i - 1);
+                if (!node->is_object()) return nullptr;
+                const auto it = node->find(name);
+                if (it == node->end()) return nullptr;
+                node = &*it;
+                i = end;
+            } else {
+                return nullptr;
+            }
+        }
+        return node;
+    }
+
     void enterField(const json& node, std::string path) {
         fieldNode_ = &node;
         fieldPath_ = std::move(path);

@@ -2,8 +2,10 @@
 
 #include "platform/PartReaders.hpp"
 #include "platform/SceneObject.hpp"
+#include "platform/physics/PhysicsReaders.hpp"
 
 void registerLevelTestKinds() {
+    registerPhysicsPartReaders();
     kindOf<TestTarget>();
     kindOf<EveryField>();
     PartReaders::add(

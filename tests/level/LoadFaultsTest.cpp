@@ -29,6 +29,7 @@ const BadFile kBadScenes[] = {
      "no object has the id or path \"Ghost\""},
     {"bad/nan_size.json", 4, "syntax", "unexpected 'N'"},
     {"bad/infinite_size.json", 4, "syntax", "the number 1e999 is out of range"},
+    {"bad/negative_radius.json", 5, "objects[0].colliders[0].radius", "-0.5"},
     {"bad/negative_size.json", 4, "objects[0].testBox", "a negative size"},
     {"bad/duplicate_id.json", 5, "objects[1].id", "the id \"same\" is already used on line 3"},
     {"bad/missing_template.json", 5, "objects[0].scripts[0].fields.spawn",

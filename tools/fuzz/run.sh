@@ -16,7 +16,8 @@ flags="$flags -DTOLVAREN_SOURCE_DIR=\"$root\""
 
 # Object files are rebuilt only when their source is newer.
 objects=""
-for src in "$root"/platform/*.cpp "$root"/platform/level/*.cpp "$root"/tests/level/LevelTestKinds.cpp \
+for src in "$root"/platform/*.cpp "$root"/platform/level/*.cpp "$root"/platform/physics/*.cpp \
+           "$root"/tests/level/LevelTestKinds.cpp \
            "$root"/tools/fuzz/level_fuzzer.cpp; do
     obj="$out/obj/$(echo "$src" | sed "s|$root/||; s|/|_|g").o"
     if [ ! -f "$obj" ] || [ "$src" -nt "$obj" ]; then
@@ -30,7 +31,7 @@ for src in "$root"/platform/*.cpp "$root"/platform/level/*.cpp "$root"/tests/lev
     objects="$objects $obj"
 done
 # Headers change too: relink always (cheap).
-$cxx $flags $objects -o "$out/level_fuzzer"
+$cxx $flags $objects -lbox2d -o "$out/level_fuzzer"
 
 # Seeds: every level data file the repository has.
 find "$root/tests/level/fixtures" "$root/content" -name '*.json' -exec cp {} "$out/corpus/" \;
