@@ -154,6 +154,32 @@ class LevelBuilder final : public FieldReader {
         return nullptr;
     }
 
+    /// A script of any kind: by its id, or by `{"object": ..., "kind": ...}`.
+    Script* anyScript(const json& ref) override {
+        if (ref.is_null()) return nullptr;
+        if (ref.is_string()) {
+            if (auto it = scriptIds_.find(ref.get<std::string>()); it != scriptIds_.end())
+                return it->second;
+            faultIn(ref, "no script has the id " + ref.dump() +
+                             " (expected a script's id, or {\"object\": ..., \"kind\": ...})");
+            return nullptr;
+        }
+        const auto kindName = ref.is_object() ? ref.find("kind") : ref.end();
+        if (kindName == ref.end() || !kindName->is_string()) {
+            faultIn(ref,
+                    "a reference to a script of any kind must name it (expected a script's id, or "
+                    "{\"object\": ..., \"kind\": ...})");
+            return nullptr;
+        }
+        const ScriptKind* kind = ScriptKinds::find(kindName->get<std::string>());
+        if (kind == nullptr) {
+            faultIn(*kindName, "unknown script kind " + kindName->dump() +
+                                   " (expected a registered script kind)");
+            return nullptr;
+        }
+        return script(ref, *kind);
+    }
+
     Part* part(const json& ref, const std::type_info& type) override {
         SceneObject* o = object(ref);
         if (o == nullptr) return nullptr;

@@ -61,6 +61,7 @@ class EveryField : public Script {
         k.field("targets", &EveryField::targets);
         k.field("partner", &EveryField::partner);
         k.field("anyScript", &EveryField::anyScript);
+        k.field("scriptList", &EveryField::scriptList);
         k.field("box", &EveryField::box);
         k.field("spawn", &EveryField::spawn);
         k.field("onHit", &EveryField::onHit);
@@ -80,6 +81,7 @@ class EveryField : public Script {
     std::vector<Handle<SceneObject>> targets;
     Handle<TestTarget> partner;
     Handle<Script> anyScript;
+    std::vector<Handle<Script>> scriptList;
     Handle<TestBox> box;
     TemplateRef spawn;
     EventList onHit;

@@ -39,6 +39,8 @@ const BadFile kBadScenes[] = {
     {"bad/wrong_event_argument.json", 6, "objects[0].scripts[1].fields.onHit[0].arg",
      "does not fit (expected a whole number)"},
     {"bad/asset_outside_content.json", 5, "objects[0].scripts[0].fields.picture", "climbs out"},
+    {"bad/script_of_unnamed_kind.json", 6, "objects[0].scripts[1].fields.scriptList[1]",
+     "must name it"},
     {"bad/unknown_key.json", 4, "objects[0].colour", "unknown key"},
     {"bad/unknown_layer.json", 4, "objects[0].layer", "no layer is named \"Lava\""},
     {"bad/script_of_wrong_kind.json", 5, "objects[0].scripts[1].fields.partner",

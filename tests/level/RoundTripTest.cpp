@@ -64,6 +64,9 @@ TEST_F(GoodScene, ReferencesResolveByIdAndByPath) {
     EXPECT_EQ(holder->targets[2].get(), floor);
     EXPECT_EQ(holder->partner.get(), edge->getScript<TestTarget>());
     EXPECT_EQ(holder->anyScript.get(), edge->getScript<TestTarget>());
+    ASSERT_EQ(holder->scriptList.size(), 2u);
+    EXPECT_EQ(holder->scriptList[0].get(), edge->getScript<TestTarget>());
+    EXPECT_EQ(holder->scriptList[1].get(), holder);
     ASSERT_NE(holder->box.get(), nullptr);
     EXPECT_EQ(holder->box.get(), floor->getPart<TestBox>());
     EXPECT_EQ(holder->box->size, Vec2(4.0f, 0.5f));
