@@ -10,13 +10,15 @@
 
 #include "platform/Log.hpp"
 #include "platform/World.hpp"
-#include "platform/level/LevelContent.hpp"
+#include "platform/audio/Audio.hpp"
 #include "platform/backends/Presentation.hpp"
 #include "platform/backends/Window.hpp"
 #include "platform/input/Input.hpp"
 #include "platform/input/SdlInputSource.hpp"
 #include "platform/input/WindowLife.hpp"
-#include "platform/audio/Audio.hpp"
+#include "platform/level/LevelContent.hpp"
+#include "platform/physics/Physics.hpp"
+#include "platform/physics/PhysicsReaders.hpp"
 #include "platform/render/RenderModule.hpp"
 #include "platform/replay/Interaction.hpp"
 #include "platform/replay/Replay.hpp"
@@ -53,21 +55,21 @@ std::unique_ptr<Window> openWindow() {
 // the canvas through the window's letterbox.
 Input& windowInput(World& world, const Window& window) {
     Input* input = world.module<Input>();
-    if (input == nullptr) input = &world.addModule(std::make_unique<Input>(Input::defaultBindings()));
-    if (input->source() == nullptr) {
-        auto source = std::make_unique<SdlInputSource>();
-        source->setCanvasMapping([&window](Vec2 fraction) {
-            const Vec2 size = window.screenSize();
-            return window.windowToCanvas({fraction.x * size.x, fraction.y * size.y});
-        });
-        input->setSource(std::move(source));
-    }
+    if (input == nullptr)
+        input = &world.addModule(std::make_unique<Input>(Input::defaultBindings()));
+    auto source = std::make_unique<SdlInputSource>();
+    source->setCanvasMapping([&window](Vec2 fraction) {
+        const Vec2 size = window.screenSize();
+        return window.windowToCanvas({fraction.x * size.x, fraction.y * size.y});
+    });
+    input->setSource(std::move(source));
     return *input;
 }
 
 // --record FILE: the input of the run goes to FILE as a replay. Null when not asked for; a file
 // that cannot be written is logged and the run goes on unrecorded.
-std::unique_ptr<std::ofstream> startRecording(World& world, const RunOptions& options, const std::string& scene) {
+std::unique_ptr<std::ofstream> startRecording(World& world, const RunOptions& options,
+                                              const std::string& scene) {
     if (options.recordFile.empty()) return nullptr;
     auto file = std::make_unique<std::ofstream>(options.recordFile);
     if (!*file) {
@@ -90,17 +92,23 @@ bool fullscreenKeyPressed(const Input& input) {
 }
 }  // namespace
 
-bool setUpGame(World& world, const RunOptions& options) {
+std::unique_ptr<World> setUpGame(const RunOptions& options, bool headless) {
     // Faulty scenes are left out (and logged) so the rest of the game still plays.
     FaultList faults;
     auto content = LevelContent::open(options.contentDir, faults);
-    LevelContent::registerScenes(world, content, faults);
+    const ProjectSettings& settings = content->settings();
+    auto world = std::make_unique<World>(settings.worldOptions());
+    registerPhysicsPartReaders();
+    world->addModule(std::make_unique<Physics>(settings));
+    addPresentation(*world, options.contentDir);
+    installInteraction(*world, {headless, options.contentDir, settings.inputBindings});
+    LevelContent::registerScenes(*world, content, faults);
     for (const std::string& fault : faults) devLog(fault);
-    if (world.scenes().names().empty()) {
+    if (world->scenes().names().empty()) {
         devLog("no playable scene in " + options.contentDir + "/scenes.json");
-        return false;
+        return nullptr;
     }
-    return true;
+    return world;
 }
 
 int runHeadless(const RunOptions& options) {
@@ -113,12 +121,14 @@ int runHeadless(const RunOptions& options) {
             return 2;
         }
     }
-    World world;
-    addPresentation(world, options.contentDir);
-    if (!setUpGame(world, options)) return 1;
+    const std::unique_ptr<World> game = setUpGame(options, true);
+    if (!game) return 1;
+    World& world = *game;
     Interaction interaction = installInteraction(world, {true, options.contentDir, {}});
     if (replay) interaction.input.setSource(std::make_unique<ReplaySource>(*replay));
-    const std::string scene = replay && options.scene.empty() && !replay->scene.empty() ? replay->scene : startScene(options);
+    const std::string scene = replay && options.scene.empty() && !replay->scene.empty()
+                                  ? replay->scene
+                                  : startScene(options);
     const auto recording = startRecording(world, options, scene);
     std::optional<HeadlessScreenshots> shots;
     if (!options.screenshotDir.empty()) {
@@ -126,7 +136,9 @@ int runHeadless(const RunOptions& options) {
         if (!shots->ready()) return 1;
     }
     if (!world.loadSceneNow(scene)) return 1;
-    const long frames = options.frames > 0 ? options.frames : replay ? replay->lastFrame() : kDefaultHeadlessFrames;
+    const long frames = options.frames > 0 ? options.frames
+                        : replay           ? replay->lastFrame()
+                                           : kDefaultHeadlessFrames;
     long physicsSteps = 0;
     long ran = 0;
     for (; ran < frames && !world.quitRequested(); ++ran) {
@@ -135,7 +147,9 @@ int runHeadless(const RunOptions& options) {
         physicsSteps += world.physicsStepsLastFrame();
         if (shots && !shots->afterFrame(ran + 1)) return 1;
     }
-    if (shots) std::cout << "headless: " << shots->written() << " screenshots in " << options.screenshotDir << '\n';
+    if (shots)
+        std::cout << "headless: " << shots->written() << " screenshots in " << options.screenshotDir
+                  << '\n';
     std::cout << "headless: scene \"" << world.activeSceneName() << "\", " << ran << " frames, "
               << physicsSteps << " physics steps, " << world.allObjects().size() << " objects, "
               << world.time().time << " s of game time\n";
@@ -149,9 +163,9 @@ int runWindow(const RunOptions& options) {
         devLog("tolvaren: running headless instead");
         return runHeadless(options);
     }
-    World world;
-    addPresentation(world, options.contentDir);
-    if (!setUpGame(world, options)) return 1;
+    const std::unique_ptr<World> game = setUpGame(options, false);
+    if (!game) return 1;
+    World& world = *game;
     RenderModule& render = addWindowRendering(world, *window);
     Input& input = windowInput(world, *window);
     Interaction interaction = installInteraction(world, {false, options.contentDir, {}});

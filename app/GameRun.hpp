@@ -1,15 +1,17 @@
 #pragma once
 // The executable's run modes. Each returns the process exit code.
 
+#include <memory>
 #include <string>
 
 #include "app/RunOptions.hpp"
 
 class World;
 
-/// Builds the engine: the World with its modules and the scene registry from the content.
-/// Returns false (after logging why) when the content cannot be used.
-bool setUpGame(World& world, const RunOptions& options);
+/// Builds the engine from the content: a World with the project's physics step, its modules
+/// (physics, presentation, input, interface, audio, cutscenes) and the scene registry.
+/// Returns null (after logging why) when the content has no playable scene.
+std::unique_ptr<World> setUpGame(const RunOptions& options, bool headless);
 
 int runHeadless(const RunOptions& options);
 int runWindow(const RunOptions& options);

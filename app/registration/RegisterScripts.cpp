@@ -1,5 +1,7 @@
 #include "app/registration/RegisterScripts.hpp"
 
+#include "level/ChangeScene.hpp"
+#include "level/loadScene.hpp"
 #include "platform/Reflection.hpp"
 #include "player/CharacterController2D.hpp"
 #include "player/EatBerries.hpp"
@@ -21,4 +23,6 @@ void registerGameScripts() {
     kindOf<EatBerries>();
     kindOf<OnDestroySpawnObject>();
     kindOf<OpenDrums>();
+    kindOf<ChangeScene>();
+    kindOf<loadScene>();
 }
