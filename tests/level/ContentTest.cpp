@@ -1,5 +1,6 @@
 // A content folder as the game uses it: project settings, the scene list and loading scenes by
 // name, and the check command over files and schemas.
+#include "platform/level/AssetPath.hpp"
 #include "platform/level/ContentCheck.hpp"
 #include "platform/level/JsonText.hpp"
 #include "platform/level/ProjectLoader.hpp"
@@ -155,5 +156,30 @@ TEST(JsonTextLines, SyntaxFaultsSayWhereAndWhat) {
         EXPECT_FALSE(json.parse(c.text, error, line)) << c.text;
         EXPECT_EQ(line, c.line) << c.text;
         EXPECT_NE(error.find(c.says), std::string::npos) << error;
+    }
+}
+
+TEST(ContentPaths, OnlyPathsInsideTheContentFolderAreAccepted) {
+    struct Case {
+        const char* path;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"art/player.png", true},
+        {"art/a..b.png", true},
+        {"", false},
+        {"/etc/passwd", false},
+        {"C:/game/x.png", false},
+        {"art\\x.png", false},
+        {"art/../../x.png", false},
+        {"..", false},
+        {"art/..", false},
+        {"art/\nx.png", false},
+    };
+    for (const Case& c : cases) {
+        std::string why;
+        EXPECT_EQ(isAcceptableContentPath(c.path, why), c.accepted)
+            << '"' << c.path << "\" " << why;
+        EXPECT_EQ(why.empty(), c.accepted) << c.path;
     }
 }
