@@ -1,5 +1,7 @@
 #include "app/GameRun.hpp"
 
+#include "app/registration/GameSetup.hpp"
+
 #include <SDL.h>
 
 #include <cstdio>
@@ -16,9 +18,6 @@
 #include "platform/input/Input.hpp"
 #include "platform/input/SdlInputSource.hpp"
 #include "platform/input/WindowLife.hpp"
-#include "platform/level/LevelContent.hpp"
-#include "platform/physics/Physics.hpp"
-#include "platform/physics/PhysicsReaders.hpp"
 #include "platform/render/RenderModule.hpp"
 #include "platform/replay/Interaction.hpp"
 #include "platform/replay/Replay.hpp"
@@ -92,25 +91,6 @@ bool fullscreenKeyPressed(const Input& input) {
 }
 }  // namespace
 
-std::unique_ptr<World> setUpGame(const RunOptions& options, bool headless) {
-    // Faulty scenes are left out (and logged) so the rest of the game still plays.
-    FaultList faults;
-    auto content = LevelContent::open(options.contentDir, faults);
-    const ProjectSettings& settings = content->settings();
-    auto world = std::make_unique<World>(settings.worldOptions());
-    registerPhysicsPartReaders();
-    world->addModule(std::make_unique<Physics>(settings));
-    addPresentation(*world, options.contentDir);
-    installInteraction(*world, {headless, options.contentDir, settings.inputBindings});
-    LevelContent::registerScenes(*world, content, faults);
-    for (const std::string& fault : faults) devLog(fault);
-    if (world->scenes().names().empty()) {
-        devLog("no playable scene in " + options.contentDir + "/scenes.json");
-        return nullptr;
-    }
-    return world;
-}
-
 int runHeadless(const RunOptions& options) {
     std::optional<Replay> replay;
     if (!options.replayFile.empty()) {
@@ -121,7 +101,7 @@ int runHeadless(const RunOptions& options) {
             return 2;
         }
     }
-    const std::unique_ptr<World> game = setUpGame(options, true);
+    const std::unique_ptr<World> game = buildGame(options.contentDir, true);
     if (!game) return 1;
     World& world = *game;
     Interaction interaction = installInteraction(world, {true, options.contentDir, {}});
@@ -163,7 +143,7 @@ int runWindow(const RunOptions& options) {
         devLog("tolvaren: running headless instead");
         return runHeadless(options);
     }
-    const std::unique_ptr<World> game = setUpGame(options, false);
+    const std::unique_ptr<World> game = buildGame(options.contentDir, false);
     if (!game) return 1;
     World& world = *game;
     RenderModule& render = addWindowRendering(world, *window);

@@ -28,7 +28,8 @@ int main(int argc, char** argv) {
     RunOptions options;
     app.add_flag("--headless", options.headless, "run without a window or sound device");
     app.add_option("--scene", options.scene, "scene to start in");
-    app.add_option("--frames", options.frames, "headless: number of frames to run")->check(CLI::NonNegativeNumber);
+    app.add_option("--frames", options.frames, "headless: number of frames to run")
+        ->check(CLI::NonNegativeNumber);
     app.add_option("--screenshot", options.screenshotDir, "headless: folder for PNG frames");
     app.add_option("--every", options.screenshotEvery, "headless: a screenshot every K frames")
         ->check(CLI::PositiveNumber);
@@ -49,6 +50,12 @@ int main(int argc, char** argv) {
         return 2;
     }
     options.contentDir = findContent(options.contentDir, argv[0]);
+    if (options.demo) {
+        // The demo is the shipped replay of the first level, played headless.
+        options.headless = true;
+        if (options.replayFile.empty())
+            options.replayFile = options.contentDir + "/replays/level1.replay";
+    }
     registerGameScripts();
 
     if (*check) return runCheck(options, checkPath);

@@ -1,5 +1,6 @@
 #include "player/PlayerMovement.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/Engine.hpp"
@@ -116,5 +117,8 @@ void PlayerMovement::FadeTrail(bool fadeIn) {
     const float step = world().deltaTime();
     Rgba c = trail->startColor;
     c.a += fadeIn ? TrailAppearSpeed * step : -TrailDisapearSpeed * step;
+    // Kept within 0..1: left unbounded, a few seconds on the ground would drive the alpha so far
+    // below zero that the trail could no longer show on the next jump.
+    c.a = std::clamp(c.a, 0.0f, 1.0f);
     trail->startColor = c;
 }

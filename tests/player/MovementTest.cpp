@@ -182,3 +182,15 @@ TEST(Movement, ShowsTheJoystickOnTheFirstFrame) {
     rig.frames();
     EXPECT_TRUE(rig.world.find("Controls")->activeSelf());
 }
+
+TEST(Movement, TheTrailShowsOnAJumpEvenAfterALongTimeOnTheGround) {
+    Rig rig([](Rig& r) {
+        setField(*r.movement, "TrailAppearSpeed", 3.0);
+        setField(*r.movement, "TrailDisapearSpeed", 2.5);
+    });
+    rig.seconds(5.0f);
+    EXPECT_FLOAT_EQ(rig.trail->startColor.a, 0.0f);
+    rig.movement->Jumping();
+    rig.seconds(0.3f);
+    EXPECT_GT(rig.trail->startColor.a, 0.5f);
+}

@@ -1,0 +1,14 @@
+#pragma once
+// Assembles the game from a content folder, the same for the executable, the scenario tests
+// and the benchmarks.
+
+#include <memory>
+#include <string>
+
+class World;
+
+/// A World with the project's physics step and gravity, every engine module (physics,
+/// animation, camera, input, interface, audio, cutscenes), every script kind, and the scenes of
+/// scenes.json registered. Content faults are logged; faulty scenes are left out. Returns null
+/// (after logging why) when no scene is playable. Rendering is added by the caller.
+std::unique_ptr<World> buildGame(const std::string& contentDir, bool headless);
