@@ -1,28 +1,17 @@
 #include "app/registration/RegisterScripts.hpp"
 
-#include "level/ChangeScene.hpp"
-#include "level/loadScene.hpp"
-#include "platform/Reflection.hpp"
-#include "player/CharacterController2D.hpp"
-#include "player/EatBerries.hpp"
-#include "player/HealthBar.hpp"
-#include "player/HideBush.hpp"
-#include "player/OnDestroySpawnObject.hpp"
-#include "player/OpenDrums.hpp"
-#include "player/PlayerController.hpp"
-#include "player/PlayerHealth.hpp"
-#include "player/PlayerMovement.hpp"
+#include "audio_ui/AudioUiKinds.hpp"
+#include "bosses/BossKinds.hpp"
+#include "enemies/EnemyKinds.hpp"
+#include "environment/EnvironmentKinds.hpp"
+#include "level/LevelKinds.hpp"
+#include "player/PlayerKinds.hpp"
 
 void registerGameScripts() {
-    kindOf<PlayerMovement>();
-    kindOf<CharacterController2D>();
-    kindOf<PlayerHealth>();
-    kindOf<HealthBar>();
-    kindOf<PlayerController>();
-    kindOf<HideBush>();
-    kindOf<EatBerries>();
-    kindOf<OnDestroySpawnObject>();
-    kindOf<OpenDrums>();
-    kindOf<ChangeScene>();
-    kindOf<loadScene>();
+    registerPlayerKinds();
+    registerEnemyKinds();
+    registerBossKinds();
+    registerLevelKinds();
+    registerAudioUiKinds();
+    registerEnvironmentKinds();
 }

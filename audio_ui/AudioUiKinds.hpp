@@ -1,0 +1,3 @@
+#pragma once
+// Makes the music and interface script kinds known to level data.
+void registerAudioUiKinds();

@@ -1,0 +1,3 @@
+#pragma once
+// Makes the enemies' script kinds known to level data.
+void registerEnemyKinds();
