@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_set>
 
 #include "platform/Log.hpp"
 
@@ -282,15 +283,17 @@ void World::endFrame() {
     std::erase_if(timedDestroys_, [](const TimedDestroy& t) { return !t.object; });
 
     // Disable steps may queue more destruction or removal: repeat until nothing new comes.
+    // Sets beside the lists: a scene load tears down thousands of objects at once.
     std::vector<SceneObject*> dying;
-    std::vector<Script*> removedScripts;
-    std::vector<Part*> removedParts;
+    std::unordered_set<const SceneObject*> dyingSet;
+    std::unordered_set<const Component*> removed;
+    bool anyRemoved = false;
     while (!destroyQueue_.empty() || componentsRemoved_) {
         componentsRemoved_ = false;
         const std::vector<Handle<SceneObject>> queue = std::exchange(destroyQueue_, {});
         for (const Handle<SceneObject>& h : queue) {
             SceneObject* o = h.get();
-            if (o == nullptr || std::find(dying.begin(), dying.end(), o) != dying.end()) continue;
+            if (o == nullptr || dyingSet.contains(o)) continue;
             std::vector<SceneObject*> subtree{o};
             collectDepthFirst(o->children_, [](const SceneObject&) { return true; }, subtree, false);
             for (SceneObject* d : subtree) {
@@ -298,6 +301,7 @@ void World::endFrame() {
                 for (auto& s : d->scripts_) s->removalPending_ = true;
                 for (auto& p : d->parts_) p->removalPending_ = true;
                 dying.push_back(d);
+                dyingSet.insert(d);
             }
             for (SceneObject* d : subtree)
                 for (std::size_t i = 0; i < d->scripts_.size(); ++i) d->scripts_[i]->refreshLive();
@@ -309,26 +313,25 @@ void World::endFrame() {
         for (const auto& obj : objects_) {
             if (obj->destroyPending_) continue;
             for (auto& s : obj->scripts_)
-                if (s->removalPending_ && std::find(removedScripts.begin(), removedScripts.end(), s.get()) == removedScripts.end()) {
-                    removedScripts.push_back(s.get());
+                if (s->removalPending_ && removed.insert(s.get()).second) {
+                    anyRemoved = true;
                     s->refreshLive();
                 }
             for (auto& p : obj->parts_)
-                if (p->removalPending_ && std::find(removedParts.begin(), removedParts.end(), p.get()) == removedParts.end()) {
-                    removedParts.push_back(p.get());
+                if (p->removalPending_ && removed.insert(p.get()).second) {
+                    anyRemoved = true;
                     p->onDestroying();
                 }
         }
     }
-    if (dying.empty() && removedScripts.empty() && removedParts.empty()) return;
+    if (dying.empty() && !anyRemoved) return;
 
     const auto gone = [](Script* s) { return s->removalPending_; };
     std::erase_if(frameScripts_, gone);
     std::erase_if(physicsScripts_, gone);
-    for (SceneObject* d : dying) {
+    for (SceneObject* d : dying)
         if (d->parent_ != nullptr && !d->parent_->destroyPending_) std::erase(d->parent_->children_, d);
-        if (d->parent_ == nullptr) std::erase(roots_, d);
-    }
+    std::erase_if(roots_, [&](const SceneObject* r) { return dyingSet.contains(r); });
     for (const auto& obj : objects_) {
         if (obj->destroyPending_) continue;
         std::erase_if(obj->scripts_, [](const std::unique_ptr<Script>& s) { return s->removalPending_; });
