@@ -2,16 +2,13 @@
 #include <iostream>
 
 #include "app/GameRun.hpp"
+#include "app/registration/GameSetup.hpp"
 #include "platform/level/ContentCheck.hpp"
-#include "platform/physics/PhysicsReaders.hpp"
-#include "platform/render/RenderPartReaders.hpp"
 
 int runCheck(const RunOptions& options, const std::string& path) {
-    // Every part key the game reads must be known, or each would be reported as unknown.
-    registerPhysicsPartReaders();
-    registerRenderPartReaders();
-    const FaultList faults = path.empty() ? checkContent(options.contentDir)
-                                          : checkContentFile(options.contentDir, path);
+    const CheckHooks hooks = contentCheckHooks(options.contentDir);
+    const FaultList faults = path.empty() ? checkContent(options.contentDir, hooks)
+                                          : checkContentFile(options.contentDir, path, hooks);
     for (const std::string& fault : faults) std::cout << fault << '\n';
     if (faults.empty()) {
         std::cout << "check: " << (path.empty() ? options.contentDir : path) << " is clean\n";

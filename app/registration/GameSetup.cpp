@@ -3,10 +3,15 @@
 #include "app/registration/RegisterScripts.hpp"
 #include "platform/Log.hpp"
 #include "platform/World.hpp"
+#include "platform/animation/AnimationModule.hpp"
+#include "platform/animation/ContentAssets.hpp"
 #include "platform/backends/Presentation.hpp"
+#include "platform/cutscene/InteractionPartReaders.hpp"
+#include "platform/level/ContentCheck.hpp"
 #include "platform/level/LevelContent.hpp"
 #include "platform/physics/Physics.hpp"
 #include "platform/physics/PhysicsReaders.hpp"
+#include "platform/render/RenderPartReaders.hpp"
 #include "platform/replay/Interaction.hpp"
 
 std::unique_ptr<World> buildGame(const std::string& contentDir, bool headless) {
@@ -27,4 +32,27 @@ std::unique_ptr<World> buildGame(const std::string& contentDir, bool headless) {
         return nullptr;
     }
     return world;
+}
+
+CheckHooks contentCheckHooks(const std::string& contentDir) {
+    // Every part key the game reads must be known, or each would be reported as unknown.
+    registerGameScripts();
+    registerPhysicsPartReaders();
+    registerRenderPartReaders();
+    registerInteractionPartReaders(contentDir);
+    CheckHooks hooks;
+    // Trial builds get the animation module, so sprites and animators naming a sheet or a
+    // controller that does not exist (or does not parse) are faults of the scene.
+    hooks.scratchWorld = [contentDir] {
+        auto world = std::make_unique<World>();
+        world->addModule(std::make_unique<AnimationModule>(contentDir));
+        return world;
+    };
+    hooks.animation = [contentDir](const std::string& relative, FaultList& faults) {
+        ContentAssets assets(contentDir);
+        std::vector<std::string> found;
+        assets.controller(relative, &found);
+        faults.insert(faults.end(), found.begin(), found.end());
+    };
+    return hooks;
 }

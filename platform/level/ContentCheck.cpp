@@ -49,8 +49,12 @@ FileKind kindOf(const std::string& name, const JsonText& json) {
     return FileKind::Scene;
 }
 
+std::unique_ptr<World> scratchWorld(const CheckHooks& hooks) {
+    return hooks.scratchWorld ? hooks.scratchWorld() : std::make_unique<World>();
+}
+
 void loaderChecks(FileKind kind, const fs::path& contentDir, const fs::path& file,
-                  const LevelFile& level, FaultList& faults) {
+                  const LevelFile& level, const CheckHooks& hooks, FaultList& faults) {
     FaultList ignored;  // the project file is checked on its own; here it only names the layers
     auto content = LevelContent::open(contentDir, ignored);
     switch (kind) {
@@ -61,8 +65,8 @@ void loaderChecks(FileKind kind, const fs::path& contentDir, const fs::path& fil
             readSceneList(level.json(), level.displayName(), contentDir, faults);
             break;
         case FileKind::Scene: {
-            World scratch;
-            buildLevel(scratch, level, content->context(), LevelShape::Scene,
+            const auto scratch = scratchWorld(hooks);
+            buildLevel(*scratch, level, content->context(), LevelShape::Scene,
                        FaultPolicy::AlwaysDiscard, faults);
             break;
         }
@@ -70,18 +74,20 @@ void loaderChecks(FileKind kind, const fs::path& contentDir, const fs::path& fil
             if (level.displayName().starts_with("templates/")) {
                 content->templates().find(file.stem().string(), faults);
             } else {
-                World scratch;
-                buildLevel(scratch, level, content->context(), LevelShape::Template,
+                const auto scratch = scratchWorld(hooks);
+                buildLevel(*scratch, level, content->context(), LevelShape::Template,
                            FaultPolicy::AlwaysDiscard, faults);
             }
             break;
         }
         case FileKind::Animation:
-            break;  // the schema is all that is known here
+            if (hooks.animation) hooks.animation(level.displayName(), faults);
+            break;
     }
 }
 
-void checkOne(const fs::path& contentDir, const fs::path& file, FaultList& faults) {
+void checkOne(const fs::path& contentDir, const fs::path& file, const CheckHooks& hooks,
+              FaultList& faults) {
     const std::string name = displayName(contentDir, file);
     auto level = LevelFile::read(file, name, faults);
     if (level == nullptr) return;
@@ -90,7 +96,7 @@ void checkOne(const fs::path& contentDir, const fs::path& file, FaultList& fault
     const std::size_t before = faults.size();
     std::error_code ec;
     if (fs::is_regular_file(schema, ec)) checkAgainstSchema(level->json(), name, schema, faults);
-    if (faults.size() == before) loaderChecks(kind, contentDir, file, *level, faults);
+    if (faults.size() == before) loaderChecks(kind, contentDir, file, *level, hooks, faults);
 }
 
 std::vector<fs::path> jsonFilesIn(const fs::path& folder) {
@@ -113,23 +119,24 @@ FaultList withoutRepeats(const FaultList& faults) {
 }
 }  // namespace
 
-FaultList checkContent(const fs::path& contentDir) {
+FaultList checkContent(const fs::path& contentDir, const CheckHooks& hooks) {
     FaultList faults;
-    checkOne(contentDir, contentDir / "project.json", faults);
-    checkOne(contentDir, contentDir / "scenes.json", faults);
+    checkOne(contentDir, contentDir / "project.json", hooks, faults);
+    checkOne(contentDir, contentDir / "scenes.json", hooks, faults);
     for (const char* folder : {"scenes", "templates", "animations"})
         for (const fs::path& file : jsonFilesIn(contentDir / folder))
-            checkOne(contentDir, file, faults);
+            checkOne(contentDir, file, hooks, faults);
     return withoutRepeats(faults);
 }
 
-FaultList checkContentFile(const fs::path& contentDir, const fs::path& file) {
+FaultList checkContentFile(const fs::path& contentDir, const fs::path& file,
+                           const CheckHooks& hooks) {
     FaultList faults;
     std::error_code ec;
     if (fs::is_directory(file, ec)) {
-        for (const fs::path& f : jsonFilesIn(file)) checkOne(contentDir, f, faults);
+        for (const fs::path& f : jsonFilesIn(file)) checkOne(contentDir, f, hooks, faults);
     } else {
-        checkOne(contentDir, file, faults);
+        checkOne(contentDir, file, hooks, faults);
     }
     return withoutRepeats(faults);
 }

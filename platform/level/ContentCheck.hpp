@@ -5,14 +5,29 @@
 // be noise).
 
 #include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
 
 #include "platform/level/LevelFault.hpp"
 
+class World;
+
+/// What the checker borrows from the rest of the engine, which this piece does not link.
+struct CheckHooks {
+    /// A World for trial builds whose modules can see the assets (so a sprite naming a
+    /// missing sheet is a fault); a bare World when empty.
+    std::function<std::unique_ptr<World>()> scratchWorld;
+    /// Checks an animator controller file (content-relative path), appending its faults; only
+    /// the schema is checked when empty.
+    std::function<void(const std::string& relative, FaultList& faults)> animation;
+};
+
 /// Checks project.json, scenes.json, every scene it lists, every template and every animation
 /// file of the content folder. Returns each fault once, in file order.
-FaultList checkContent(const std::filesystem::path& contentDir);
+FaultList checkContent(const std::filesystem::path& contentDir, const CheckHooks& hooks = {});
 
 /// Checks one file; its kind comes from where it lies in the content folder (scenes/,
 /// templates/, animations/, project.json, scenes.json), else from its contents.
 FaultList checkContentFile(const std::filesystem::path& contentDir,
-                           const std::filesystem::path& file);
+                           const std::filesystem::path& file, const CheckHooks& hooks = {});

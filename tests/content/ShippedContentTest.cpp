@@ -1,0 +1,64 @@
+// The content the game ships, checked the way `tolvaren check` does.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "app/registration/GameSetup.hpp"
+#include "platform/Log.hpp"
+#include "platform/level/ContentCheck.hpp"
+
+namespace fs = std::filesystem;
+
+namespace {
+const fs::path kContent = fs::path(TOLVAREN_SOURCE_DIR) / "content";
+
+// A copy of the shipped content in a scratch folder, to break one file of it.
+fs::path copyOfContent(const std::string& name) {
+    const fs::path copy = fs::temp_directory_path() / ("tolvaren-" + name);
+    fs::remove_all(copy);
+    fs::copy(kContent, copy, fs::copy_options::recursive);
+    return copy;
+}
+
+void replaceInFile(const fs::path& file, const std::string& from, const std::string& to) {
+    std::ifstream in(file);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const auto at = text.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    text.replace(at, from.size(), to);
+    std::ofstream(file, std::ios::trunc) << text;
+}
+}  // namespace
+
+TEST(ShippedContent, ChecksClean) {
+    devlog::setStderr(false);
+    const FaultList faults = checkContent(kContent, contentCheckHooks(kContent.string()));
+    devlog::setStderr(true);
+    EXPECT_TRUE(faults.empty()) << faults.front();
+}
+
+TEST(ShippedContent, MissingArtIsAFaultOfTheSceneOrController) {
+    struct Case {
+        const char* file;
+        const char* from;
+        const char* to;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"scenes/level1.json", "\"art/animal.json\", \"sortingOrder\": 4",
+         "\"art/animol.json\", \"sortingOrder\": 4", "scenes/level1.json:"},
+        {"animations/animal.json", "\"tag\": \"run\"", "\"tag\": \"sprint\"", "sprint"},
+    };
+    devlog::setStderr(false);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const fs::path copy = copyOfContent("check");
+        replaceInFile(copy / c.file, c.from, c.to);
+        const FaultList faults = checkContent(copy, contentCheckHooks(copy.string()));
+        ASSERT_FALSE(faults.empty());
+        EXPECT_NE(faults.front().find(c.expected), std::string::npos) << faults.front();
+        fs::remove_all(copy);
+    }
+    devlog::setStderr(true);
+}
