@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/FieldCodec.hpp"
+#include "platform/PartReaderKit.hpp"
 #include "platform/PartReaders.hpp"
 #include "platform/World.hpp"
 #include "platform/animation/AnimationModule.hpp"
@@ -18,59 +19,13 @@
 namespace {
 using nlohmann::json;
 
-// Passes everything to the outer reader, naming the key being read in front of each fault.
-class KeyReader : public FieldReader {
-  public:
-    KeyReader(FieldReader& outer, std::string key) : outer_(outer), key_(std::move(key)) {}
-    void fault(const std::string& message) override { outer_.fault(key_ + ": " + message); }
-    SceneObject* object(const json& ref) override { return outer_.object(ref); }
-    Script* script(const json& ref, const ScriptKind& kind) override {
-        return outer_.script(ref, kind);
-    }
-    Part* part(const json& ref, const std::type_info& type) override {
-        return outer_.part(ref, type);
-    }
-    TemplateRef templ(const json& ref) override { return outer_.templ(ref); }
-    void eventList(const json& value, EventList& out) override { outer_.eventList(value, out); }
-
-  private:
-    FieldReader& outer_;
-    std::string key_;
-};
-
-bool isObject(const json& j, FieldReader& r) {
-    if (j.is_object()) return true;
-    r.fault("not an object (expected {key: value, ...})");
-    return false;
-}
-
-void refuseUnknownKeys(const json& j, std::initializer_list<const char*> known, FieldReader& r) {
-    for (const auto& [key, value] : j.items()) {
-        bool ok = false;
-        std::string list;
-        for (const char* k : known) {
-            ok = ok || key == k;
-            list += (list.empty() ? "" : ", ") + std::string(k);
-        }
-        if (!ok) r.fault("unknown key '" + key + "' (expected " + list + ")");
-    }
-}
-
-template <class T>
-void read(const json& j, const char* key, T& out, FieldReader& r) {
-    const auto it = j.find(key);
-    if (it == j.end()) return;
-    KeyReader keyed(r, key);
-    FieldCodec<T>::read(*it, out, keyed);
-}
-
 // A number that must not be negative (sizes, lifetimes); `positive` also refuses 0.
 void readSize(const json& j, const char* key, float& out, FieldReader& r, bool positive = false) {
     float v = out;
-    read(j, key, v, r);
+    readKey(j, key, v, r);
     if (v < 0.0f || (positive && v == 0.0f)) {
-        KeyReader(r, key).fault(std::to_string(v) + " is not a size (expected a number " +
-                                (positive ? "above 0)" : ">= 0)"));
+        KeyedReader(r, key).fault(std::to_string(v) + " is not a size (expected a number " +
+                                  (positive ? "above 0)" : ">= 0)"));
         return;
     }
     out = v;
@@ -78,9 +33,9 @@ void readSize(const json& j, const char* key, float& out, FieldReader& r, bool p
 
 void readSize(const json& j, const char* key, Vec2& out, FieldReader& r) {
     Vec2 v = out;
-    read(j, key, v, r);
+    readKey(j, key, v, r);
     if (v.x < 0.0f || v.y < 0.0f) {
-        KeyReader(r, key).fault("negative size (expected [w, h] >= 0)");
+        KeyedReader(r, key).fault("negative size (expected [w, h] >= 0)");
         return;
     }
     out = v;
@@ -98,9 +53,9 @@ ContentAssets* assetsOf(const World& world) {
 void readSheetPath(const json& j, const char* key, std::string& out, SceneObject& o,
                    FieldReader& r) {
     std::string path = out;
-    read(j, key, path, r);
+    readKey(j, key, path, r);
     if (path.empty()) return;
-    KeyReader keyed(r, key);
+    KeyedReader keyed(r, key);
     // An interface picture may name one frame of a sheet: "art/icons.json#3".
     const std::string file = path.substr(0, path.find('#'));
     if (auto fault = ContentAssets::pathFault(file)) return keyed.fault(*fault);
@@ -111,94 +66,94 @@ void readSheetPath(const json& j, const char* key, std::string& out, SceneObject
 }
 
 void readSprite(SceneObject& o, const json& j, FieldReader& r) {
-    if (!isObject(j, r)) return;
+    if (!isPartObject(j, r)) return;
     refuseUnknownKeys(j, {"sheet", "frame", "color", "sortingOrder", "enabled"}, r);
     auto* s = o.addPart<SpriteRenderer>();
     readSheetPath(j, "sheet", s->sheet, o, r);
-    read(j, "frame", s->frame, r);
-    if (s->frame < 0) KeyReader(r, "frame").fault("negative (expected a frame index >= 0)");
-    read(j, "color", s->color, r);
-    read(j, "sortingOrder", s->sortingOrder, r);
-    read(j, "enabled", s->enabled, r);
+    readKey(j, "frame", s->frame, r);
+    if (s->frame < 0) KeyedReader(r, "frame").fault("negative (expected a frame index >= 0)");
+    readKey(j, "color", s->color, r);
+    readKey(j, "sortingOrder", s->sortingOrder, r);
+    readKey(j, "enabled", s->enabled, r);
 }
 
 std::optional<Shape> readShape(const json& j, FieldReader& r) {
-    if (!isObject(j, r)) return std::nullopt;
+    if (!isPartObject(j, r)) return std::nullopt;
     refuseUnknownKeys(j, {"kind", "points", "centre", "size", "color"}, r);
     Shape s;
     std::string kind = "rect";
-    read(j, "kind", kind, r);
+    readKey(j, "kind", kind, r);
     if (kind == "polygon")
         s.kind = Shape::Kind::Polygon;
     else if (kind == "ellipse")
         s.kind = Shape::Kind::Ellipse;
     else if (kind != "rect")
-        KeyReader(r, "kind").fault("'" + kind + "' (expected polygon, ellipse or rect)");
-    read(j, "points", s.points, r);
+        KeyedReader(r, "kind").fault("'" + kind + "' (expected polygon, ellipse or rect)");
+    readKey(j, "points", s.points, r);
     if (s.kind == Shape::Kind::Polygon && s.points.size() < 3)
-        KeyReader(r, "points").fault("fewer than 3 corners (expected [[x, y], ...])");
-    read(j, "centre", s.centre, r);
+        KeyedReader(r, "points").fault("fewer than 3 corners (expected [[x, y], ...])");
+    readKey(j, "centre", s.centre, r);
     readSize(j, "size", s.size, r);
-    read(j, "color", s.color, r);
+    readKey(j, "color", s.color, r);
     return s;
 }
 
 void readShapes(SceneObject& o, const json& j, FieldReader& r) {
-    if (!isObject(j, r)) return;
+    if (!isPartObject(j, r)) return;
     refuseUnknownKeys(j, {"shapes", "sortingOrder", "enabled"}, r);
     auto* s = o.addPart<ShapeRenderer>();
     if (const auto list = j.find("shapes"); list != j.end()) {
         if (!list->is_array())
-            return KeyReader(r, "shapes").fault("not a list (expected [{kind, ...}])");
+            return KeyedReader(r, "shapes").fault("not a list (expected [{kind, ...}])");
         for (std::size_t i = 0; i < list->size(); ++i) {
-            KeyReader item(r, "shapes[" + std::to_string(i) + "]");
+            KeyedReader item(r, "shapes[" + std::to_string(i) + "]");
             if (auto shape = readShape((*list)[i], item)) s->shapes.push_back(*shape);
         }
     }
-    read(j, "sortingOrder", s->sortingOrder, r);
-    read(j, "enabled", s->enabled, r);
+    readKey(j, "sortingOrder", s->sortingOrder, r);
+    readKey(j, "enabled", s->enabled, r);
 }
 
 void readTrail(SceneObject& o, const json& j, FieldReader& r) {
-    if (!isObject(j, r)) return;
+    if (!isPartObject(j, r)) return;
     refuseUnknownKeys(j, {"startColor", "endColor", "time", "width", "enabled", "sortingOrder"}, r);
     auto* t = o.addPart<TrailRenderer>();
-    read(j, "startColor", t->startColor, r);
-    read(j, "endColor", t->endColor, r);
+    readKey(j, "startColor", t->startColor, r);
+    readKey(j, "endColor", t->endColor, r);
     readSize(j, "time", t->time, r);
     readSize(j, "width", t->width, r);
-    read(j, "enabled", t->enabled, r);
-    read(j, "sortingOrder", t->sortingOrder, r);
+    readKey(j, "enabled", t->enabled, r);
+    readKey(j, "sortingOrder", t->sortingOrder, r);
 }
 
 void readText(SceneObject& o, const json& j, FieldReader& r) {
-    if (!isObject(j, r)) return;
+    if (!isPartObject(j, r)) return;
     refuseUnknownKeys(j, {"text", "color", "size", "sortingOrder", "enabled"}, r);
     auto* t = o.addPart<TextRenderer>();
-    read(j, "text", t->text, r);
-    read(j, "color", t->color, r);
+    readKey(j, "text", t->text, r);
+    readKey(j, "color", t->color, r);
     readSize(j, "size", t->size, r, true);
-    read(j, "sortingOrder", t->sortingOrder, r);
-    read(j, "enabled", t->enabled, r);
+    readKey(j, "sortingOrder", t->sortingOrder, r);
+    readKey(j, "enabled", t->enabled, r);
 }
 
 void readLight(SceneObject& o, const json& j, FieldReader& r) {
-    if (!isObject(j, r)) return;
+    if (!isPartObject(j, r)) return;
     refuseUnknownKeys(j, {"enabled", "radius", "color", "intensity"}, r);
     auto* l = o.addPart<Light2D>();
-    read(j, "enabled", l->enabled, r);
+    readKey(j, "enabled", l->enabled, r);
     readSize(j, "radius", l->radius, r, true);
-    read(j, "color", l->color, r);
+    readKey(j, "color", l->color, r);
     readSize(j, "intensity", l->intensity, r);
 }
 
 void readAnimator(SceneObject& o, const json& j, FieldReader& r) {
-    if (!isObject(j, r)) return;
+    if (!isPartObject(j, r)) return;
     refuseUnknownKeys(j, {"controller", "enabled"}, r);
     auto* a = o.addPart<Animator>();
-    read(j, "controller", a->controllerPath, r);
-    read(j, "enabled", a->enabled, r);
-    KeyReader keyed(r, "controller");
+    readKey(j, "controller", a->controllerPath, r);
+    readKey(j, "enabled", a->enabled, r);
+    KeyedReader keyed(r, "controller");
     if (a->controllerPath.empty())
         return keyed.fault("missing (expected a path under animations/)");
     if (auto fault = ContentAssets::pathFault(a->controllerPath)) {
@@ -214,21 +169,21 @@ void readAnimator(SceneObject& o, const json& j, FieldReader& r) {
 }
 
 void readCamera(SceneObject& o, const json& j, FieldReader& r) {
-    if (!isObject(j, r)) return;
+    if (!isPartObject(j, r)) return;
     refuseUnknownKeys(j, {"size", "background"}, r);
     auto* c = o.addPart<Camera>();
     readSize(j, "size", c->orthographicSize, r, true);
-    read(j, "background", c->backgroundColor, r);
+    readKey(j, "background", c->backgroundColor, r);
 }
 
 void readFollow(SceneObject& o, const json& j, FieldReader& r) {
-    if (!isObject(j, r)) return;
+    if (!isPartObject(j, r)) return;
     refuseUnknownKeys(j, {"target", "damping", "deadZone", "offset"}, r);
     auto* f = o.addPart<FollowCamera>();
-    read(j, "target", f->target, r);
+    readKey(j, "target", f->target, r);
     readSize(j, "damping", f->damping, r);
     readSize(j, "deadZone", f->deadZone, r);
-    read(j, "offset", f->offset, r);
+    readKey(j, "offset", f->offset, r);
 }
 
 UiWidget* makeWidget(SceneObject& o, const json& j, const std::string& type, FieldReader& r) {
@@ -237,7 +192,7 @@ UiWidget* makeWidget(SceneObject& o, const json& j, const std::string& type, Fie
             j, {"type", "anchor", "offset", "size", "sortingOrder", "picture", "color"}, r);
         auto* w = o.addPart<UiImage>();
         readSheetPath(j, "picture", w->picture, o, r);
-        read(j, "color", w->color, r);
+        readKey(j, "color", w->color, r);
         return w;
     }
     if (type == "text") {
@@ -245,8 +200,8 @@ UiWidget* makeWidget(SceneObject& o, const json& j, const std::string& type, Fie
             j, {"type", "anchor", "offset", "size", "sortingOrder", "text", "color", "fontSize"},
             r);
         auto* w = o.addPart<UiText>();
-        read(j, "text", w->text, r);
-        read(j, "color", w->color, r);
+        readKey(j, "text", w->text, r);
+        readKey(j, "color", w->color, r);
         readSize(j, "fontSize", w->fontSize, r, true);
         return w;
     }
@@ -256,11 +211,11 @@ UiWidget* makeWidget(SceneObject& o, const json& j, const std::string& type, Fie
                            "maxValue", "value", "fillColor", "backgroundColor"},
                           r);
         auto* w = o.addPart<UiSlider>();
-        read(j, "minValue", w->minValue, r);
-        read(j, "maxValue", w->maxValue, r);
-        read(j, "value", w->value, r);
-        read(j, "fillColor", w->fillColor, r);
-        read(j, "backgroundColor", w->backgroundColor, r);
+        readKey(j, "minValue", w->minValue, r);
+        readKey(j, "maxValue", w->maxValue, r);
+        readKey(j, "value", w->value, r);
+        readKey(j, "fillColor", w->fillColor, r);
+        readKey(j, "backgroundColor", w->backgroundColor, r);
         return w;
     }
     if (type == "button") {
@@ -269,15 +224,15 @@ UiWidget* makeWidget(SceneObject& o, const json& j, const std::string& type, Fie
                            "color", "key", "onClick", "touchControl"},
                           r);
         auto* w = o.addPart<UiButton>();
-        read(j, "label", w->label, r);
+        readKey(j, "label", w->label, r);
         readSheetPath(j, "picture", w->picture, o, r);
-        read(j, "color", w->color, r);
-        read(j, "key", w->key, r);
+        readKey(j, "color", w->color, r);
+        readKey(j, "key", w->key, r);
         if (const auto click = j.find("onClick"); click != j.end()) {
-            KeyReader keyed(r, "onClick");
+            KeyedReader keyed(r, "onClick");
             keyed.eventList(*click, w->onClick);
         }
-        read(j, "touchControl", w->touchControl, r);
+        readKey(j, "touchControl", w->touchControl, r);
         return w;
     }
     if (type == "joystick") {
@@ -285,29 +240,30 @@ UiWidget* makeWidget(SceneObject& o, const json& j, const std::string& type, Fie
             j, {"type", "anchor", "offset", "size", "sortingOrder", "radius", "touchControl"}, r);
         auto* w = o.addPart<UiJoystick>();
         readSize(j, "radius", w->radius, r, true);
-        read(j, "touchControl", w->touchControl, r);
+        readKey(j, "touchControl", w->touchControl, r);
         return w;
     }
-    KeyReader(r, "type").fault("'" + type + "' (expected image, text, slider, button or joystick)");
+    KeyedReader(r, "type").fault("'" + type +
+                                 "' (expected image, text, slider, button or joystick)");
     return nullptr;
 }
 
 void readWidget(SceneObject& o, const json& j, FieldReader& r) {
-    if (!isObject(j, r)) return;
+    if (!isPartObject(j, r)) return;
     std::string type;
-    read(j, "type", type, r);
+    readKey(j, "type", type, r);
     UiWidget* w = makeWidget(o, j, type, r);
     if (w == nullptr) return;
-    read(j, "anchor", w->rect.anchor, r);
-    read(j, "offset", w->rect.offset, r);
+    readKey(j, "anchor", w->rect.anchor, r);
+    readKey(j, "offset", w->rect.offset, r);
     readSize(j, "size", w->rect.size, r);
-    read(j, "sortingOrder", w->sortingOrder, r);
+    readKey(j, "sortingOrder", w->sortingOrder, r);
 }
 
 void readUi(SceneObject& o, const json& j, FieldReader& r) {
     if (!j.is_array()) return readWidget(o, j, r);
     for (std::size_t i = 0; i < j.size(); ++i) {
-        KeyReader item(r, "[" + std::to_string(i) + "]");
+        KeyedReader item(r, "[" + std::to_string(i) + "]");
         readWidget(o, j[i], item);
     }
 }

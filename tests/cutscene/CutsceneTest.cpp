@@ -213,7 +213,7 @@ TEST(InteractionParts, LevelDataBuildsThePartsAndReportsFaults) {
         {"cutscene", R"({"timeline": {"duration": 1, "tracks": []}, "wrap": "hold"})", nullptr},
         {"audio", R"({"clip": "../secret.ogg"})", "clip: "},
         {"audio", R"({"volume": 2})", "volume: out of range"},
-        {"audio", R"({"clip": "a.ogg", "pitch": 2})", "pitch: unknown field"},
+        {"audio", R"({"clip": "a.ogg", "pitch": 2})", "pitch: unknown key"},
         {"lowPass", R"({"cutoff": -5})", "cutoff: not positive"},
         {"cutscene", R"({"wrap": "none"})", "timeline: missing"},
         {"cutscene", R"({"timeline": "missing.json"})", "timeline: cannot read \"missing.json\""},

@@ -151,7 +151,7 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"negativeWidth", "trail", R"({"width": -1})", "width: -1.000000 is not a size"},
         FaultCase{"nanLifetime", "trail", R"({"time": "forever"})", "time: not a finite number"},
         FaultCase{"unknownKey", "light", R"({"radius": 2, "colour": [1, 1, 1]})",
-                  "unknown key 'colour'"},
+                  "colour: unknown key"},
         FaultCase{"zeroCameraSize", "camera", R"({"size": 0})",
                   "size: 0.000000 is not a size (expected a number above 0)"},
         FaultCase{"negativeDamping", "follow", R"({"damping": [-0.3, 0]})",
