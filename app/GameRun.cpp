@@ -115,12 +115,17 @@ int runHeadless(const RunOptions& options) {
         shots.emplace(world, options.screenshotDir, options.screenshotEvery);
         if (!shots->ready()) return 1;
     }
+    long ran = 0;
+    // Progress for whoever watches a headless run: each scene as it starts.
+    world.activeSceneChanged.add([&ran](World* w, const SceneChange& change) {
+        std::cout << "headless: frame " << ran << ": scene \"" << change.current << "\" ("
+                  << w->allObjects().size() << " objects)\n";
+    });
     if (!world.loadSceneNow(scene)) return 1;
     const long frames = options.frames > 0 ? options.frames
                         : replay           ? replay->lastFrame()
                                            : kDefaultHeadlessFrames;
     long physicsSteps = 0;
-    long ran = 0;
     for (; ran < frames && !world.quitRequested(); ++ran) {
         if (shots) shots->beforeFrame(ran + 1, ran + 1 == frames);
         world.runFrame(1.0f / 60.0f);
