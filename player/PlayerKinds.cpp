@@ -1,6 +1,7 @@
 #include "player/PlayerKinds.hpp"
 
 #include "platform/Reflection.hpp"
+#include "player/Attack.hpp"
 #include "player/CharacterController2D.hpp"
 #include "player/EatBerries.hpp"
 #include "player/HealthBar.hpp"
@@ -21,4 +22,5 @@ void registerPlayerKinds() {
     kindOf<EatBerries>();
     kindOf<OnDestroySpawnObject>();
     kindOf<OpenDrums>();
+    kindOf<Attack>();
 }
