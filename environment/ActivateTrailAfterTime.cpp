@@ -8,9 +8,13 @@ void ActivateTrailAfterTime::describe(KindBuilder<ActivateTrailAfterTime>& k) {
         .method("Activate", &ActivateTrailAfterTime::Activate);
 }
 
-void ActivateTrailAfterTime::onCreate() { trail = object().getPart<TrailRenderer>(); }
+void ActivateTrailAfterTime::onCreate() {
+    trail = object().getPart<TrailRenderer>();
+}
 
-void ActivateTrailAfterTime::onFirstFrame() { invoke("Activate", timeToWait); }
+void ActivateTrailAfterTime::onFirstFrame() {
+    invoke("Activate", timeToWait);
+}
 
 void ActivateTrailAfterTime::Activate() {
     if (TrailRenderer* t = trail.get()) t->enabled = true;

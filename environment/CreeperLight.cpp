@@ -22,7 +22,9 @@ void CreeperLight::onCreate() {
     player = Handle<SceneObject>(world().find("Player"));
 }
 
-void CreeperLight::onFirstFrame() { TurnOff(); }
+void CreeperLight::onFirstFrame() {
+    TurnOff();
+}
 
 void CreeperLight::TurnOff() {
     if (Light2D* light = lightScript.get()) light->enabled = false;

@@ -12,9 +12,13 @@ void Darkness::describe(KindBuilder<Darkness>& k) {
         .method("TurnOn", &Darkness::TurnOn);
 }
 
-void Darkness::onCreate() { sprite = object().getPart<SpriteRenderer>(); }
+void Darkness::onCreate() {
+    sprite = object().getPart<SpriteRenderer>();
+}
 
-void Darkness::onFirstFrame() { TurnOff(); }
+void Darkness::onFirstFrame() {
+    TurnOff();
+}
 
 void Darkness::TurnOff() {
     tint(colorDark);

@@ -2,11 +2,17 @@
 
 #include "platform/Engine.hpp"
 
-void DustCloud::onCreate() { anim = object().getPart<Animator>(); }
+void DustCloud::onCreate() {
+    anim = object().getPart<Animator>();
+}
 
-void DustCloud::onTriggerStay(Collider& other) { setInside(other, true); }
+void DustCloud::onTriggerStay(Collider& other) {
+    setInside(other, true);
+}
 
-void DustCloud::onTriggerExit(Collider& other) { setInside(other, false); }
+void DustCloud::onTriggerExit(Collider& other) {
+    setInside(other, false);
+}
 
 void DustCloud::setInside(const Collider& other, bool inside) {
     if (!other.object().compareTag("Player")) return;

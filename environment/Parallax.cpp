@@ -6,7 +6,9 @@ void Parallax::describe(KindBuilder<Parallax>& k) {
     k.field("cam", &Parallax::cam).field("parallaxEffect", &Parallax::parallaxEffect);
 }
 
-void Parallax::onFirstFrame() { startPosX = object().position().x; }
+void Parallax::onFirstFrame() {
+    startPosX = object().position().x;
+}
 
 void Parallax::onFrame() {
     // The camera's own x, not its travel since the start: a layer placed for a camera at 0

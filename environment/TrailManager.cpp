@@ -24,8 +24,7 @@ void TrailManager::describe(KindBuilder<TrailManager>& k) {
 }
 
 void TrailManager::onCreate() {
-    if (const SceneObject* parent = object().parent())
-        trail = parent->getPart<TrailRenderer>();
+    if (const SceneObject* parent = object().parent()) trail = parent->getPart<TrailRenderer>();
 }
 
 void TrailManager::onFirstFrame() {
@@ -41,4 +40,6 @@ void TrailManager::onFrame() {
     object().setPosition({next.x, next.y, 0.0f});
 }
 
-void TrailManager::TrailGoAway() { goAway = true; }
+void TrailManager::TrailGoAway() {
+    goAway = true;
+}

@@ -36,6 +36,7 @@ Blinker blinker(float playerX, bool withPlayerName = true) {
 }
 
 struct DistanceCase {
+    const char* name;
     float playerX;
     bool lights;
 };
@@ -57,10 +58,13 @@ TEST_P(CreeperLightDistance, LightsOnlyWhenThePlayerIsWithinTenUnitsSideways) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sides, CreeperLightDistance,
-                         ::testing::Values(DistanceCase{0.0f, true}, DistanceCase{9.9f, true},
-                                           DistanceCase{-9.9f, true}, DistanceCase{10.0f, false},
-                                           DistanceCase{-10.0f, false},
-                                           DistanceCase{25.0f, false}));
+                         ::testing::Values(DistanceCase{"underIt", 0.0f, true},
+                                           DistanceCase{"nearRight", 9.9f, true},
+                                           DistanceCase{"nearLeft", -9.9f, true},
+                                           DistanceCase{"tenRight", 10.0f, false},
+                                           DistanceCase{"tenLeft", -10.0f, false},
+                                           DistanceCase{"farAway", 25.0f, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CreeperLight, DistanceCountsOnlyAtTheStartOfTheLitPhase) {
     Blinker b = blinker(20.0f);
@@ -70,7 +74,7 @@ TEST(CreeperLight, DistanceCountsOnlyAtTheStartOfTheLitPhase) {
     b.scene->untilGameTime(2.5f);
     EXPECT_FALSE(b.light->enabled);
     b.scene->untilGameTime(5.0f);
-    ASSERT_TRUE(b.light->enabled);  // the next cycle saw it
+    ASSERT_TRUE(b.light->enabled);                      // the next cycle saw it
     b.scene->player->setPosition({30.0f, 0.0f, 0.0f});  // leaves mid-phase
     b.scene->untilGameTime(5.9f);
     EXPECT_TRUE(b.light->enabled);

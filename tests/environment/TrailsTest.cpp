@@ -166,14 +166,13 @@ TEST_P(ActivateTrailWaits, CountsGameTime) {
     EXPECT_EQ(scene.world.find("Ember")->getPart<TrailRenderer>()->enabled, c.shown);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Scales, ActivateTrailWaits,
-    ::testing::Values(WaitCase{"normalBefore", 1.0f, 1.9f, false},
-                      WaitCase{"normalAfter", 1.0f, 2.1f, true},
-                      WaitCase{"halfSpeedStillWaiting", 0.5f, 3.5f, false},
-                      WaitCase{"halfSpeedDone", 0.5f, 4.2f, true},
-                      WaitCase{"pausedNeverShows", 0.0f, 10.0f, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Scales, ActivateTrailWaits,
+                         ::testing::Values(WaitCase{"normalBefore", 1.0f, 1.9f, false},
+                                           WaitCase{"normalAfter", 1.0f, 2.1f, true},
+                                           WaitCase{"halfSpeedStillWaiting", 0.5f, 3.5f, false},
+                                           WaitCase{"halfSpeedDone", 0.5f, 4.2f, true},
+                                           WaitCase{"pausedNeverShows", 0.0f, 10.0f, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ActivateTrailAfterTime, AScriptStartedLateWaitsFromItsOwnFirstFrame) {
     Scene scene([](Scene& s) {
