@@ -2,10 +2,20 @@
 
 #include "enemies/ControlHealthBar.hpp"
 #include "enemies/EnemyHealth.hpp"
+#include "enemies/EnemyMovement.hpp"
+#include "enemies/HunterController.hpp"
+#include "enemies/HunterLongAttack.hpp"
+#include "enemies/HunterShortAttack.hpp"
+#include "enemies/Spear.hpp"
 #include "platform/Reflection.hpp"
 
 void registerEnemyKinds() {
     // Each enemy kind is added here as it is written: kindOf<Kind>();
     kindOf<EnemyHealth>();
     kindOf<ControlHealthBar>();
+    kindOf<EnemyMovement>();
+    kindOf<HunterController>();
+    kindOf<HunterShortAttack>();
+    kindOf<HunterLongAttack>();
+    kindOf<Spear>();
 }

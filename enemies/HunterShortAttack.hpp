@@ -26,6 +26,9 @@ class HunterShortAttack : public Script {
     /// The hunter has died: the strike loop ends at its next wake-up, without striking.
     void Dead() { isDead = true; }
     [[nodiscard]] bool dead() const { return isDead; }
+    /// The knock-back a strike hands over now: launchForce mirrored, both components, by the
+    /// hunter's horizontal scale.
+    [[nodiscard]] Vec2 knockBack() const;
 
   private:
     TimedSequence strikeLoop();
