@@ -1,7 +1,14 @@
 #include "audio_ui/AudioUiKinds.hpp"
 
+#include "audio_ui/DialogSystem.hpp"
+#include "audio_ui/MusicManager.hpp"
+#include "audio_ui/Mute.hpp"
+#include "audio_ui/PauseMenu.hpp"
 #include "platform/Reflection.hpp"
 
 void registerAudioUiKinds() {
-    // Each music and interface kind is added here as it is written: kindOf<Kind>();
+    kindOf<MusicManager>();
+    kindOf<Mute>();
+    kindOf<PauseMenu>();
+    kindOf<DialogSystem>();
 }
