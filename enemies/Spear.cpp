@@ -29,6 +29,9 @@ void Spear::onFrame() {
 }
 
 void Spear::onCollision(const Collision& collision) {
+    // The player's several colliders can all report the same hit; a spear already leaving the
+    // level hurts no one twice.
+    if (object().destroyPending()) return;
     SceneObject* other = collision.collider->attachedBodyObject();
     if (other == nullptr) other = collision.object;
     if (!other->compareTag("Spear")) stick();
@@ -42,6 +45,8 @@ void Spear::stick() {
     if (BoxCollider* box = col.get()) box->setEnabled(false);
     if (Rigidbody* body = rig.get()) {
         body->setVelocity({0.0f, 0.0f});
+        // Frozen as it struck: the impact's spin must not keep turning it either.
+        body->setAngularVelocity(0.0f);
         body->setBodyType(BodyType::Kinematic);
     }
 }
