@@ -10,6 +10,7 @@ class ActivateTrailAfterTime : public Script {
     static constexpr std::string_view kindName = "ActivateTrailAfterTime";
     static void describe(KindBuilder<ActivateTrailAfterTime>& k);
 
+    /// Seconds of game time.
     float timeToWait = 0.0f;
 
   private:

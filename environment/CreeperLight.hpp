@@ -11,6 +11,7 @@ class CreeperLight : public Script {
     static constexpr std::string_view kindName = "CreeperLight";
     static void describe(KindBuilder<CreeperLight>& k);
 
+    /// Seconds of game time: the dark phase, then the lit one.
     float timeToLight = 0.0f;
     float timeTurnedOn = 0.0f;
 

@@ -10,6 +10,7 @@ class Darkness : public Script {
     static constexpr std::string_view kindName = "Darkness";
     static void describe(KindBuilder<Darkness>& k);
 
+    /// Seconds of game time: the dark phase, then the lit one.
     float timeToLight = 0.0f;
     float timeTurnedOn = 0.0f;
     Rgba colorDark{0, 0, 0, 0};

@@ -13,6 +13,7 @@ class Parallax : public Script {
 
   public:
     Handle<SceneObject> cam;
+    /// Share of the camera's x the layer follows: 0 stays put, 1 stands still on screen.
     float parallaxEffect = 0.0f;
 
     void onFirstFrame() override;

@@ -16,6 +16,7 @@ class TrailManager : public Script {
     Handle<TrailRenderer> trail;
 
   public:
+    /// World units per frame, not per second.
     float movementSpeed = 0.0f;
 
   private:
