@@ -1,5 +1,6 @@
 #include "enemies/EnemyHealth.hpp"
 
+#include "enemies/HunterShortAttack.hpp"
 #include "platform/Engine.hpp"
 #include "platform/FieldCodec.hpp"
 
@@ -14,8 +15,8 @@ Animator* animatorOnOrBelow(const SceneObject& object) {
     return nullptr;
 }
 
-// Scripts of other enemies' subsystems are reached by kind name, so an enemy without them (or
-// a build without their subsystem) simply skips those steps.
+// The buffalo belongs to the bosses: it is reached by kind name, so an enemy without it (or a
+// build without the bosses) simply skips those steps.
 Script* scriptOfKind(const SceneObject& object, std::string_view kindName) {
     const ScriptKind* kind = ScriptKinds::find(kindName);
     return kind != nullptr ? object.getScript(*kind) : nullptr;
@@ -105,7 +106,7 @@ void EnemyHealth::Die() {
     }
     if (BoxCollider* main = mainCol.get()) main->setEnabled(false);
     if (BoxCollider* back = backCol.get()) back->setEnabled(false);
-    if (Script* strikes = scriptOfKind(object(), "HunterShortAttack")) strikes->callMethod("Dead");
+    if (HunterShortAttack* strikes = object().getScript<HunterShortAttack>()) strikes->Dead();
     switchOffBehaviour();
     OnEnemyDie.raise(this);
     if (SceneObject* gfx = GFX.get()) gfx->detach();

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "enemies/HunterShortAttack.hpp"
 #include "tests/enemies_health/EnemyRig.hpp"
 
 using enemy_rig::Enemy;
@@ -215,6 +216,20 @@ TEST(EnemyDeath, AShortWindowBringsTheBackBackButNotItsCollider) {
     EXPECT_EQ(scene.physics->overlapCircle(e.back->position().xy(), 0.1f,
                                            LayerMask::of(enemy_rig::kEnemy)),
               nullptr);
+}
+
+TEST(EnemyDeath, StopsTheHuntersCloseStrikes) {
+    Enemy e;
+    HunterShortAttack* strikes = nullptr;
+    Scene scene([&](Scene& s) {
+        e = s.addEnemy("Hunter", 0.0f, 2, 0.1f);
+        strikes = e.root->addScript<HunterShortAttack>();
+    });
+    scene.frames();
+    e.health->ReceiveDamage();
+    EXPECT_FALSE(strikes->dead());
+    e.health->ReceiveDamage();
+    EXPECT_TRUE(strikes->dead());
 }
 
 // ---- the chief -----------------------------------------------------------------------------
