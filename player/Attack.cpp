@@ -50,7 +50,9 @@ void Attack::onFrame() {
         SetBite(true);
 }
 
-void Attack::SetBite(bool /*val*/) { bite = true; }
+void Attack::SetBite(bool /*val*/) {
+    bite = true;
+}
 
 void Attack::onPhysicsStep() {
     const std::optional<PhysicsHit> hit = probe();
@@ -59,8 +61,8 @@ void Attack::onPhysicsStep() {
         return;
     }
     const PlayerMovement* movement = playerMovement.get();
-    if (hit->object->compareTag("EnemyBack") && bite && movement != nullptr &&
-        movement->grounded && movement->enabled()) {
+    if (hit->object->compareTag("EnemyBack") && bite && movement != nullptr && movement->grounded &&
+        movement->enabled()) {
         bite = false;
         killEnemy(*hit);
     }
@@ -70,9 +72,11 @@ std::optional<PhysicsHit> Attack::probe() const {
     Physics* physics = world().module<Physics>();
     if (physics == nullptr) return std::nullopt;
     const Vec2 from = object().position().xy();
-    std::optional<PhysicsHit> hit = physics->circleCast(from, rayWidth, {1.0f, 0.0f}, rayLength, isEnemy);
+    std::optional<PhysicsHit> hit =
+        physics->circleCast(from, rayWidth, {1.0f, 0.0f}, rayLength, isEnemy);
     // Facing left the probe is a thin ray: an enemy's back just off the line is missed.
-    if (object().localScale().x < 0.0f) hit = physics->raycast(from, {-1.0f, 0.0f}, rayLength, isEnemy);
+    if (object().localScale().x < 0.0f)
+        hit = physics->raycast(from, {-1.0f, 0.0f}, rayLength, isEnemy);
     return hit;
 }
 
@@ -108,7 +112,8 @@ void Attack::killEnemy(const PhysicsHit& hit) {
         damage();
         startSequence(AttackAnimation());
     }
-    if (findInParent(target, "Chief") != nullptr || findInParent(target, "ChiefController") != nullptr) {
+    if (findInParent(target, "Chief") != nullptr ||
+        findInParent(target, "ChiefController") != nullptr) {
         damage();
         startSequence(AttackAnimation());
     }

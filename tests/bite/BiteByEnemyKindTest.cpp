@@ -50,7 +50,8 @@ void biteOnce(BiteScene& scene) {
 
 TEST(BuffaloBite, EarlierBitesOnlyBleedAtTheMouthAndTheLastPlaysTheBite) {
     Script* charge = nullptr;
-    KindScene k = kindScene(2, [&](SceneObject& o) { charge = o.addScript<StandIn<"BuffaloCharge">>(); });
+    KindScene k =
+        kindScene(2, [&](SceneObject& o) { charge = o.addScript<StandIn<"BuffaloCharge">>(); });
     BiteScene& s = *k.scene;
     biteOnce(s);
     EXPECT_EQ(k.enemy.health->getCurrentHealth(), 1);

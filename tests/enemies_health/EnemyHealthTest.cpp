@@ -62,8 +62,9 @@ TEST_P(CountEvents, EachBiteFiresAtMostTheListOfItsCountAndTheLastBiteKills) {
         ASSERT_FALSE(c.enemy.anim->getBool("Dead")) << "dead before bite " << bite;
         c.enemy.health->ReceiveDamage();
         const auto it = tc.fires.find(bite);
-        const std::vector<std::string> expected =
-            it == tc.fires.end() ? std::vector<std::string>{} : std::vector<std::string>{it->second};
+        const std::vector<std::string> expected = it == tc.fires.end()
+                                                      ? std::vector<std::string>{}
+                                                      : std::vector<std::string>{it->second};
         EXPECT_EQ(firedLists(c.scene->journal), expected) << "bite " << bite;
         EXPECT_EQ(c.enemy.health->getCurrentHealth(), tc.initialHealth - bite);
         c.scene->frames();
@@ -88,7 +89,8 @@ INSTANTIATE_TEST_SUITE_P(
                                  {14, "thirdHit"},
                                  {15, "fourthHit"}}},
                       CountCase{1, {{1, "OnOneThirdHPLoss"}}},
-                      CountCase{5, {{2, "OnOneThirdHPLoss"}, {4, "OnOneHalfHPLoss"}, {5, "firstHit"}}}));
+                      CountCase{
+                          5, {{2, "OnOneThirdHPLoss"}, {4, "OnOneHalfHPLoss"}, {5, "firstHit"}}}));
 
 TEST(EnemyHealth, StartsWithItsInitialHealthOnTheFirstFrame) {
     Scene scene;
@@ -140,7 +142,8 @@ std::unique_ptr<DyingEnemy> dyingEnemy(bool listScripts) {
     d->scene = std::make_unique<Scene>([&](Scene& s) {
         d->enemy = s.addEnemy("Hunter", 0.0f, 1, 0.1f);
         for (const char* label : {"a", "b"}) {
-            SceneObject& part = s.world.createObject(std::string("Behaviour ") + label, d->enemy.root);
+            SceneObject& part =
+                s.world.createObject(std::string("Behaviour ") + label, d->enemy.root);
             auto* r = part.addScript<Recorder>();
             r->journal = &s.journal;
             r->label = label;
