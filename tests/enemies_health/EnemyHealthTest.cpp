@@ -90,7 +90,10 @@ INSTANTIATE_TEST_SUITE_P(
                                  {15, "fourthHit"}}},
                       CountCase{1, {{1, "OnOneThirdHPLoss"}}},
                       CountCase{
-                          5, {{2, "OnOneThirdHPLoss"}, {4, "OnOneHalfHPLoss"}, {5, "firstHit"}}}));
+                          5, {{2, "OnOneThirdHPLoss"}, {4, "OnOneHalfHPLoss"}, {5, "firstHit"}}}),
+    [](const ::testing::TestParamInfo<CountCase>& info) {
+        return "Health" + std::to_string(info.param.initialHealth);
+    });
 
 TEST(EnemyHealth, StartsWithItsInitialHealthOnTheFirstFrame) {
     Scene scene;
@@ -265,7 +268,11 @@ TEST_P(ChiefHandOver, AtOneHitPointLeftACutsceneTakesOverByTheChiefsFacing) {
 INSTANTIATE_TEST_SUITE_P(Facings, ChiefHandOver,
                          ::testing::Values(ChiefCase{1.0f, "TimelineA", "TimelineB"},
                                            ChiefCase{-1.0f, "TimelineB", "TimelineA"},
-                                           ChiefCase{0.0f, "TimelineB", "TimelineA"}));
+                                           ChiefCase{0.0f, "TimelineB", "TimelineA"}),
+                         [](const ::testing::TestParamInfo<ChiefCase>& info) {
+                             return std::string(info.param.shown) + "Case" +
+                                    std::to_string(info.index);
+                         });
 
 TEST(Chief, WithOneHitPointDiesOnTheFirstBiteAndIsNeverRemoved) {
     Counted c = countedEnemy(1, true);
