@@ -1,0 +1,5 @@
+#include "level/DestroyOnMenu.hpp"
+
+void DestroyOnMenu::onFrame() {
+    if (world().activeSceneName() == "MainMenu") world().destroy(object());
+}

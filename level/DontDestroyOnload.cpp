@@ -1,0 +1,5 @@
+#include "level/DontDestroyOnload.hpp"
+
+void DontDestroyOnload::onFirstFrame() {
+    object().setSurvivesSceneLoads();
+}
