@@ -151,6 +151,12 @@ inline Hunter spawnHunter(Rig& r, Brain brain, Vec2 at,
     return h;
 }
 
+/// Puts the settled player exactly on x = `x`, still, so distances to it are exact.
+inline void placePlayer(Rig& r, float x) {
+    r.player->setPosition({x, r.player->position().y, 0.0f});
+    r.body->setVelocity({0.0f, 0.0f});
+}
+
 /// Every live spear of the scene.
 inline std::vector<SceneObject*> spears(const World& world) { return world.findAllWithTag("Spear"); }
 
