@@ -5,6 +5,11 @@
 using namespace musicui;
 
 namespace {
+MusicManager* managerNamed(const World& world, const std::string& name) {
+    SceneObject* o = world.find(name);
+    return o != nullptr ? o->getScript<MusicManager>() : nullptr;
+}
+
 // The surviving manager starts in the menu, as in the game.
 struct MenuMusic : Stage {
     MenuMusic() {
@@ -12,10 +17,7 @@ struct MenuMusic : Stage {
         EXPECT_TRUE(world.loadSceneNow("MainMenu"));
         frames();
     }
-    [[nodiscard]] MusicManager* music() const {
-        SceneObject* o = world.find("Music");
-        return o != nullptr ? o->getScript<MusicManager>() : nullptr;
-    }
+    [[nodiscard]] MusicManager* music() const { return managerNamed(world, "Music"); }
 };
 
 // A death takes 3 s of game time to reload at 0.3 speed: 10 s of frames, plus a margin.
@@ -108,10 +110,25 @@ TEST_P(ManagerTag, DecidesWhetherADeathMufflesTheMusic) {
     stage.extras["Level 1"] = [](World& w) { addMusic(w, GetParam().tag); };
     ASSERT_TRUE(stage.world.loadSceneNow("Level 1"));
     stage.frames();
-    auto* music = stage.world.find("Music")->getScript<MusicManager>();
+    MusicManager* music = managerNamed(stage.world, "Music");
+    ASSERT_NE(music, nullptr);
     Stage::kill(*stage.player());
     EXPECT_EQ(filterOf(*music)->enabled(), !GetParam().belongsToItsScene);
     EXPECT_EQ(stage.log.count("Player Died"), GetParam().belongsToItsScene ? 0 : 1);
+}
+
+// Reached directly (a scene manager never subscribes), a death report still muffles, but only the
+// surviving manager asks for the song to start again.
+TEST_P(ManagerTag, DecidesWhetherADeathReportRestartsTheSong) {
+    Stage stage;
+    stage.extras["No Player"] = [](World& w) { addMusic(w, GetParam().tag); };
+    ASSERT_TRUE(stage.world.loadSceneNow("No Player"));
+    stage.frames();
+    MusicManager* music = managerNamed(stage.world, "Music");
+    ASSERT_NE(music, nullptr);
+    music->OnPlayerDied(nullptr, {});
+    EXPECT_TRUE(filterOf(*music)->enabled());
+    EXPECT_EQ(music->isInvoking("restartSongAfterTime"), !GetParam().belongsToItsScene);
 }
 
 TEST_P(ManagerTag, DecidesWhetherLevel5RemovesIt) {
@@ -127,7 +144,9 @@ TEST_P(ManagerTag, Level4SwitchesTheSongWhateverTheTag) {
     stage.extras["Level 4"] = [](World& w) { addMusic(w, GetParam().tag); };
     ASSERT_TRUE(stage.world.loadSceneNow("Level 4"));
     stage.frames();
-    AudioSource* source = stage.world.find("Music")->getPart<AudioSource>();
+    MusicManager* music = managerNamed(stage.world, "Music");
+    ASSERT_NE(music, nullptr);
+    AudioSource* source = sourceOf(*music);
     EXPECT_EQ(source->clip(), kLevel4Song);
     EXPECT_TRUE(source->isPlaying());
 }
@@ -177,7 +196,8 @@ TEST(MusicManager, ADeathInLevel5NeitherMufflesNorRestarts) {
     stage.extras["Level 5"] = [](World& w) { addMusic(w, "Manager 2"); };
     ASSERT_TRUE(stage.world.loadSceneNow("Level 5"));
     stage.frames();
-    auto* music = stage.world.find("Music")->getScript<MusicManager>();
+    MusicManager* music = managerNamed(stage.world, "Music");
+    ASSERT_NE(music, nullptr);
     Stage::kill(*stage.player());
     EXPECT_FALSE(filterOf(*music)->enabled());
     EXPECT_FALSE(music->isInvoking());
