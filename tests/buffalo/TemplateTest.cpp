@@ -1,0 +1,85 @@
+#include <gtest/gtest.h>
+
+#include "bosses/BossKinds.hpp"
+#include "enemies/EnemyKinds.hpp"
+#include "platform/level/ProjectLoader.hpp"
+#include "tests/buffalo/BuffaloScene.hpp"
+
+using buffalo_scene::contentFolder;
+
+namespace {
+/// The level designer's view: the project's own settings, the content folder's templates and
+/// controllers, and an animal standing `playerX` along the ground.
+struct Level {
+    ProjectSettings project;
+    std::unique_ptr<World> world;
+    std::unique_ptr<TemplateLibrary> templates;
+    SceneObject* player = nullptr;
+
+    explicit Level(float playerX) {
+        devlog::setStderr(false);
+        registerEnemyKinds();
+        registerBossKinds();
+        buffalo_scene::registerTemplateParts();
+        FaultList faults;
+        project = loadProjectSettings(contentFolder() / "project.json", faults);
+        EXPECT_TRUE(faults.empty()) << faults.front();
+        world = std::make_unique<World>(project.worldOptions());
+        world->addModule(std::make_unique<Physics>(project));
+        world->addModule(std::make_unique<AnimationModule>(contentFolder()));
+        templates = std::make_unique<TemplateLibrary>(contentFolder() / "templates", &project);
+        World::Construction batch(*world);
+        player = &world->createObject("Player");
+        player->setTag("Player");
+        player->setLayer(project.layerNumber("Player"));
+        player->setLocalPosition({playerX, 0.4f});
+        player->addPart<Rigidbody>(BodyType::Kinematic);
+        player->addPart<BoxCollider>()->setSize({0.8f, 0.8f});
+        player->addScript<PlayerHealth>()->maxHealth = 100;
+    }
+    ~Level() { devlog::setStderr(true); }
+
+    SceneObject& buffalo() {
+        FaultList faults;
+        const TemplateLibrary::Lookup found = templates->find("Buffalo", faults);
+        EXPECT_EQ(found.status, TemplateLibrary::Status::Found);
+        for (const std::string& f : faults) ADD_FAILURE() << f;
+        if (!found.found) throw std::runtime_error("no buffalo template");
+        return found.found->instantiate(*world, {0.0f, 0.0f}, 0.0f);
+    }
+};
+}  // namespace
+
+TEST(BuffaloTemplate, ComesWiredWithItsHeadButtAndControllerOff) {
+    Level level(-6.0f);
+    SceneObject& buffalo = level.buffalo();
+    ASSERT_NE(buffalo.getScript<EnemyHealth>(), nullptr);
+    ASSERT_NE(buffalo.getScript<BuffaloCharge>(), nullptr);
+    ASSERT_NE(buffalo.getScript<BuffaloController>(), nullptr);
+    ASSERT_NE(buffalo.getScript<BuffaloHeadAttack>(), nullptr);
+    EXPECT_TRUE(buffalo.getScript<BuffaloCharge>()->enabled());
+    EXPECT_FALSE(buffalo.getScript<BuffaloController>()->enabled());
+    EXPECT_FALSE(buffalo.getScript<BuffaloHeadAttack>()->enabled());
+    ASSERT_FALSE(buffalo.children().empty());
+    const SceneObject* gfx = buffalo.children().front();
+    EXPECT_NE(gfx->getScript<BuffaloAttack>(), nullptr) << "the graphics carry the horns";
+    EXPECT_NE(gfx->getPart<Animator>(), nullptr);
+    EXPECT_NE(buffalo.getScriptInChildren<BuffaloDestroyBushes>(), nullptr);
+}
+
+TEST(BuffaloTemplate, LurksUntilTheAnimalComesCloseThenCharges) {
+    Level level(-12.0f);
+    SceneObject& buffalo = level.buffalo();
+    frame(*level.world, 30);
+    EXPECT_FLOAT_EQ(buffalo.position().x, 0.0f) << "too far to be seen in the dark";
+    const Animator* anim = buffalo.children().front()->getPart<Animator>();
+    ASSERT_NE(anim->controller(), nullptr) << "the controller file loads";
+    EXPECT_EQ(anim->currentState(), "ShakeHead");
+
+    level.player->setPosition({-6.0f, 0.4f, 0.0f});
+    // About half a second: out of the dark and charging, not yet through the animal's place.
+    frame(*level.world, 32);
+    EXPECT_LT(buffalo.position().x, -3.0f);
+    EXPECT_TRUE(anim->currentState() == "Emerge" || anim->currentState() == "Charge")
+        << anim->currentState();
+}
