@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -62,7 +63,8 @@ inline void setField(Script& script, const std::string& field, const nlohmann::j
 
 /// An event list of one entry: Ping on the Recorder of the named object.
 inline nlohmann::json pingOf(const std::string& objectName) {
-    return nlohmann::json::array({{{"target", objectName}, {"script", "Recorder"}, {"method", "Ping"}}});
+    return nlohmann::json::array(
+        {{{"target", objectName}, {"script", "Recorder"}, {"method", "Ping"}}});
 }
 
 constexpr int kGround = 8;
@@ -89,7 +91,8 @@ struct Flow {
     }
     ~Flow() { devlog::setStderr(true); }
 
-    void addScene(const std::string& name, std::function<void(World&)> builder = [](World&) {}) {
+    void addScene(
+        const std::string& name, std::function<void(World&)> builder = [](World&) {}) {
         ASSERT_TRUE(world.scenes().add(name, std::move(builder))) << name;
     }
     void frames(int count = 1) { frame(world, count); }
@@ -142,6 +145,15 @@ inline SceneObject& addArea(World& world, const std::string& name, Vec2 at = {0.
 inline void place(Flow& flow, SceneObject& walker, Vec2 at) {
     walker.setPosition({at.x, at.y, 0.0f});
     flow.frames(3);
+}
+
+/// Table cases print their name in test output instead of their bytes.
+template <class Case>
+requires requires(const Case& c) {
+    c.name;
+}
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << c.name;
 }
 
 }  // namespace flow_rig

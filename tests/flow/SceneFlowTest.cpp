@@ -44,12 +44,15 @@ TEST(ChangeScene, LeftToAButtonItNeverLoadsByItself) {
     EXPECT_EQ(flow.world.activeSceneName(), "Next");
 }
 
+namespace flow_rig {
 struct AutoLoadCase {
     const char* name;
     float timeScale;
     float delay;
     float realSecondsToLoad;  // delay / timeScale
 };
+}  // namespace flow_rig
+using flow_rig::AutoLoadCase;
 
 class ChangeSceneOnStart : public testing::TestWithParam<AutoLoadCase> {};
 
@@ -105,10 +108,13 @@ TEST(loadScene, LoadsTheSceneItsButtonNames) {
 
 // Level data may name no scene at all, or one the game does not have: the load is refused
 // with a log line and the current scene goes on.
+namespace flow_rig {
 struct BadNameCase {
-    const char* label;
+    const char* name;
     const char* sceneName;
 };
+}  // namespace flow_rig
+using flow_rig::BadNameCase;
 
 class UnusableSceneName : public testing::TestWithParam<BadNameCase> {};
 
@@ -125,18 +131,19 @@ TEST_P(UnusableSceneName, IsRefusedWithALogLineAndTheSceneStays) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, UnusableSceneName,
-                         testing::Values(BadNameCase{"Empty", ""}, BadNameCase{"Unknown", "Level 9"},
+                         testing::Values(BadNameCase{"Empty", ""},
+                                         BadNameCase{"Unknown", "Level 9"},
                                          BadNameCase{"Path", "../Start"}),
-                         [](const auto& info) { return std::string(info.param.label); });
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // ---- ChangeLevelOnEnter ---------------------------------------------------------------------
 
 namespace {
 struct Doorway {
     Flow flow;
-    SceneObject* walker = nullptr;
-    SceneObject* timeline = nullptr;
-    ChangeLevelOnEnter* door = nullptr;
+    // Handles: a load the door makes removes what they point at.
+    Handle<SceneObject> walker;
+    Handle<SceneObject> timeline;
 
     /// `withTimeline` adds an inactive object the door shows; `survives` keeps the door's
     /// object (and so its delayed calls) through loads.
@@ -145,28 +152,39 @@ struct Doorway {
         flow.addScene("Start", [this, walkerTag, withTimeline, survives](World& w) {
             walker = &flow_rig::addWalker(w, "Walker", walkerTag);
             SceneObject& area = flow_rig::addArea(w, "Door");
-            door = area.addScript<ChangeLevelOnEnter>();
+            auto* door = area.addScript<ChangeLevelOnEnter>();
             if (survives) area.addScript<DontDestroyOnload>();
             if (withTimeline) {
-                timeline = &w.createObject("Transition");
-                timeline->setActive(false);
+                SceneObject& shown = w.createObject("Transition");
+                shown.setActive(false);
+                timeline = &shown;
             }
             setField(*door, "levelName", "Next");
             setField(*door, "delay", 1.0);
-            setField(*door, "timeline", withTimeline ? nlohmann::json("Transition") : nlohmann::json());
+            setField(*door, "timeline",
+                     withTimeline ? nlohmann::json("Transition") : nlohmann::json());
         });
         EXPECT_TRUE(flow.world.loadSceneNow("Start"));
         flow.frames();
     }
-    void enter() { place(flow, *walker, {0.0f, 0.0f}); }
-    void leave() { place(flow, *walker, {-20.0f, 0.0f}); }
+    void enter() { moveWalker({0.0f, 0.0f}); }
+    void leave() { moveWalker({-20.0f, 0.0f}); }
+    void moveWalker(Vec2 at) {
+        SceneObject* w = walker.get();
+        ASSERT_NE(w, nullptr) << "the walker's scene is gone";
+        place(flow, *w, at);
+    }
+    [[nodiscard]] bool timelineShown() const {
+        const SceneObject* shown = timeline.get();
+        return shown != nullptr && shown->activeSelf();
+    }
 };
 }  // namespace
 
 TEST(ChangeLevelOnEnter, ThePlayerShowsTheTimelineAndLoadsTheLevelAfterTheDelay) {
     Doorway d("Player", true);
     d.enter();
-    EXPECT_TRUE(d.timeline->activeSelf());
+    EXPECT_TRUE(d.timelineShown());
     d.flow.seconds(0.8f);
     EXPECT_EQ(d.flow.world.activeSceneName(), "Start");
     d.flow.seconds(0.3f);
@@ -184,8 +202,8 @@ TEST(ChangeLevelOnEnter, SomethingElseEnteringDoesNothing) {
     Doorway d("Enemy", true);
     d.enter();
     d.flow.seconds(2.0f);
-    EXPECT_FALSE(d.timeline->activeSelf());
     EXPECT_EQ(d.flow.world.activeSceneName(), "Start");
+    EXPECT_FALSE(d.timelineShown());
 }
 
 TEST(ChangeLevelOnEnter, ASecondEntryBeforeTheLoadIsDroppedWithTheScene) {
@@ -232,12 +250,16 @@ struct Survivors {
     }
 };
 
+}  // namespace
+
+namespace flow_rig {
 struct KeeperCase {
     const char* name;
     const ScriptKind& (*kind)();
     int keepersAfterThreeVisits;
 };
-}  // namespace
+}  // namespace flow_rig
+using flow_rig::KeeperCase;
 
 class SurvivingKeeper : public testing::TestWithParam<KeeperCase> {};
 
@@ -294,7 +316,8 @@ TEST(DestroyOnMenu, OutsideTheMenuTheObjectLives) {
 
 TEST(DestroyOnMenu, AnObjectOfTheMenuItselfGoesOnItsFirstFrame) {
     Flow flow;
-    flow.addScene("MainMenu", [](World& w) { w.createObject("Banner").addScript<DestroyOnMenu>(); });
+    flow.addScene("MainMenu",
+                  [](World& w) { w.createObject("Banner").addScript<DestroyOnMenu>(); });
     ASSERT_TRUE(flow.world.loadSceneNow("MainMenu"));
     EXPECT_EQ(flow.countNamed("Banner"), 1);
     flow.frames();
@@ -303,13 +326,14 @@ TEST(DestroyOnMenu, AnObjectOfTheMenuItselfGoesOnItsFirstFrame) {
 
 // ---- time scale -----------------------------------------------------------------------------
 
-namespace {
+namespace flow_rig {
 struct ScaleCase {
     const char* name;
     std::function<void(SceneObject&)> addScripts;
     float scaleAfterStart;
 };
-}  // namespace
+}  // namespace flow_rig
+using flow_rig::ScaleCase;
 
 class SceneLoadedWhilePaused : public testing::TestWithParam<ScaleCase> {};
 
@@ -326,12 +350,14 @@ TEST_P(SceneLoadedWhilePaused, KeepsTheScaleUntilAScriptSetsIt) {
 
 INSTANTIATE_TEST_SUITE_P(
     Setters, SceneLoadedWhilePaused,
-    testing::Values(
-        ScaleCase{"NothingStaysPaused", [](SceneObject&) {}, 0.0f},
-        ScaleCase{"TimeScaleNormal", [](SceneObject& o) { o.addScript<TimeScaleNormal>(); }, 1.0f},
-        ScaleCase{"ChangeTimeScaleAuthored",
-                  [](SceneObject& o) { setField(*o.addScript<ChangeTimeScale>(), "timeScale", 0.5); },
-                  0.5f}),
+    testing::Values(ScaleCase{"NothingStaysPaused", [](SceneObject&) {}, 0.0f},
+                    ScaleCase{"TimeScaleNormal",
+                              [](SceneObject& o) { o.addScript<TimeScaleNormal>(); }, 1.0f},
+                    ScaleCase{"ChangeTimeScaleAuthored",
+                              [](SceneObject& o) {
+                                  setField(*o.addScript<ChangeTimeScale>(), "timeScale", 0.5);
+                              },
+                              0.5f}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ChangeTimeScale, LeftAtItsDefaultItPauses) {

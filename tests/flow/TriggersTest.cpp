@@ -147,7 +147,9 @@ struct Clock {
     }
     int pings() const { return listener->pings; }
 };
+}  // namespace
 
+namespace flow_rig {
 struct LoopCase {
     const char* name;
     float wait;
@@ -155,7 +157,8 @@ struct LoopCase {
     float realSeconds;
     int expectedPings;
 };
-}  // namespace
+}  // namespace flow_rig
+using flow_rig::LoopCase;
 
 class TimerRuns : public testing::TestWithParam<LoopCase> {};
 
