@@ -137,6 +137,24 @@ TEST(BuffaloController, TheButtComesOnceInALifetimeAndALaterBiteHaltsTheBuffalo)
     EXPECT_FLOAT_EQ(s.x(), 20.0f) << "at one hit point only a charge that is on runs";
 }
 
+TEST(BuffaloController, ABiteDuringTheSecondPauseIsUndoneByALateHandBack) {
+    Scene s;
+    blind(s);
+    s.frames(3);
+    s.bite();
+    s.seconds(1.5f);
+    ASSERT_TRUE(s.charge->enabled());
+    s.bite();  // one hit point left: the bite switches the charge off ...
+    ASSERT_FALSE(s.charge->enabled());
+    s.seconds(0.6f);
+    // ... and a hand-back started in the first pause switches it on again: wounded to one hit
+    // point, it now charges back and forth.
+    EXPECT_TRUE(s.charge->enabled());
+    const float x = s.x();
+    s.frames(10);
+    EXPECT_NE(s.x(), x);
+}
+
 TEST(BuffaloController, StaysPassiveUntilTheFirstBite) {
     Scene s;
     blind(s);

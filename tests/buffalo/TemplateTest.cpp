@@ -83,3 +83,23 @@ TEST(BuffaloTemplate, LurksUntilTheAnimalComesCloseThenCharges) {
     EXPECT_TRUE(anim->currentState() == "Emerge" || anim->currentState() == "Charge")
         << anim->currentState();
 }
+
+TEST(BuffaloTemplate, ItsDeathAnimationEndsTheContactDamage) {
+    Level level(-30.0f);
+    SceneObject& buffalo = level.buffalo();
+    SceneObject* gfx = buffalo.children().front();
+    PlayerHealth* health = level.player->getScript<PlayerHealth>();
+    frame(*level.world, 3);
+    auto* enemy = buffalo.getScript<EnemyHealth>();
+    for (int i = 0; i < enemy->initialHealth; ++i) {
+        buffalo.getScript<BuffaloCharge>()->setEnabled(false);
+        enemy->ReceiveDamage();
+    }
+    frame(*level.world, 5);
+    ASSERT_EQ(gfx->parent(), nullptr) << "the body was left lying";
+    EXPECT_EQ(gfx->getPart<Animator>()->currentState(), "Dead");
+
+    level.player->setPosition(gfx->position() + Vec3{0.0f, 0.4f, 0.0f});
+    frame(*level.world, 10);
+    EXPECT_EQ(health->health, 100);
+}
