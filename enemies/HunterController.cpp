@@ -39,7 +39,9 @@ void HunterController::onCreate() {
     if (!object().children().empty()) GFX = object().children().front();
 }
 
-void HunterController::onFirstFrame() { player = world().find("Player"); }
+void HunterController::onFirstFrame() {
+    player = world().find("Player");
+}
 
 void HunterController::onFrame() {
     // With no player in the level there is nothing to look for.

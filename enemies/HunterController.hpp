@@ -53,7 +53,9 @@ class HunterController : public Script {
     [[nodiscard]] bool isPlayerSeen() const;
     [[nodiscard]] bool isPlayerSeenHiding() const;
     [[nodiscard]] bool searching() const { return wasHiding; }
-    [[nodiscard]] Vec2 pacingPoint(int index) const { return points[static_cast<std::size_t>(index & 1)]; }
+    [[nodiscard]] Vec2 pacingPoint(int index) const {
+        return points[static_cast<std::size_t>(index & 1)];
+    }
 
   private:
     void Patrol();

@@ -15,7 +15,9 @@ void HunterLongAttack::describe(KindBuilder<HunterLongAttack>& k) {
 
 // The enable step runs only on an active object, so each activation of the launch point (or
 // re-enabling while it is active) starts one more loop; deactivation ends them all.
-void HunterLongAttack::onEnable() { startSequence(throwLoop()); }
+void HunterLongAttack::onEnable() {
+    startSequence(throwLoop());
+}
 
 TimedSequence HunterLongAttack::throwLoop() {
     // A rate of 0 or less would throw a spear every frame and fill the level with them; such a

@@ -5,7 +5,9 @@
 #include "platform/Engine.hpp"
 
 namespace hunter {
-bool facesLeft(const SceneObject& hunter) { return hunter.localScale().x > 0.0f; }
+bool facesLeft(const SceneObject& hunter) {
+    return hunter.localScale().x > 0.0f;
+}
 
 bool sees(const SceneObject& hunter, const SceneObject* sight, float distance, LayerMask layers) {
     Physics* physics = hunter.world().module<Physics>();

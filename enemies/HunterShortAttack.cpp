@@ -14,7 +14,9 @@ void HunterShortAttack::describe(KindBuilder<HunterShortAttack>& k) {
         .method("Dead", &HunterShortAttack::Dead);
 }
 
-void HunterShortAttack::onFirstFrame() { startSequence(strikeLoop()); }
+void HunterShortAttack::onFirstFrame() {
+    startSequence(strikeLoop());
+}
 
 // The loop belongs to the hunter's object, not to this script's enabled flag: the brains switch
 // the script off and on as the distance changes, and strikes already scheduled still land.

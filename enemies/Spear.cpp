@@ -12,14 +12,18 @@ constexpr float kSpearLifetime = 5.0f;
 constexpr float kDegreesPerRadian = 57.29578f;
 }  // namespace
 
-void Spear::describe(KindBuilder<Spear>& k) { k.field("damage", &Spear::damage); }
+void Spear::describe(KindBuilder<Spear>& k) {
+    k.field("damage", &Spear::damage);
+}
 
 void Spear::onCreate() {
     rig = object().getPart<Rigidbody>();
     col = object().getPart<BoxCollider>();
 }
 
-void Spear::onFirstFrame() { world().destroy(object(), kSpearLifetime); }
+void Spear::onFirstFrame() {
+    world().destroy(object(), kSpearLifetime);
+}
 
 void Spear::onFrame() {
     const Rigidbody* body = rig.get();
@@ -36,7 +40,8 @@ void Spear::onCollision(const Collision& collision) {
     if (other == nullptr) other = collision.object;
     if (!other->compareTag("Spear")) stick();
     if (!other->compareTag("Player")) return;
-    if (auto* health = other->getScript<PlayerHealth>()) health->takeDamage(damage, false, {}, false);
+    if (auto* health = other->getScript<PlayerHealth>())
+        health->takeDamage(damage, false, {}, false);
     world().destroy(object());
 }
 

@@ -16,7 +16,9 @@ struct ChaseCase {
     Act act;
 };
 
-const char* brainName(Brain b) { return b == Brain::Patrol ? "Patrol" : "Stealth"; }
+const char* brainName(Brain b) {
+    return b == Brain::Patrol ? "Patrol" : "Stealth";
+}
 }  // namespace
 
 class ChaseByDistance : public testing::TestWithParam<ChaseCase> {};

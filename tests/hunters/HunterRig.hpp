@@ -158,7 +158,9 @@ inline void placePlayer(Rig& r, float x) {
 }
 
 /// Every live spear of the scene.
-inline std::vector<SceneObject*> spears(const World& world) { return world.findAllWithTag("Spear"); }
+inline std::vector<SceneObject*> spears(const World& world) {
+    return world.findAllWithTag("Spear");
+}
 
 /// A bush beside the player's start, on the layer the player's hiding looks for.
 inline void addBush(Rig& r, float x) {

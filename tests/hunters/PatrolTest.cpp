@@ -98,8 +98,9 @@ TEST(Patrol, AHidingPlayerStillInTheRayIsStillChased) {
     rig.settle();
     hunter_rig::placePlayer(rig, 0.0f);
     h = hunter_rig::spawnHunter(rig, Brain::Patrol, {4.0f, 0.0f}, [](Hunter& hunter) {
-        player_rig::setField(*hunter.movement, "isPlayer",
-                             nlohmann::json::array({player_rig::kPlayer, hunter_rig::kHidingPlayer}));
+        player_rig::setField(
+            *hunter.movement, "isPlayer",
+            nlohmann::json::array({player_rig::kPlayer, hunter_rig::kHidingPlayer}));
     });
     rig.frames();
     rig.hideBush->Hiding();

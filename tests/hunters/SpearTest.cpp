@@ -21,7 +21,9 @@ struct SpearScene {
         spear.getPart<Rigidbody>()->setVelocity(velocity);
         return spear;
     }
-    [[nodiscard]] bool alive(const Handle<SceneObject>& spear) const { return spear.get() != nullptr; }
+    [[nodiscard]] bool alive(const Handle<SceneObject>& spear) const {
+        return spear.get() != nullptr;
+    }
 };
 }  // namespace
 
@@ -78,7 +80,9 @@ TEST(SpearFlight, AStuckSpearCannotHurtThePlayerAfterwards) {
 
 TEST(SpearFlight, AnotherSpearNeitherStopsNorHurtsIt) {
     // A standing object tagged "Spear" on a layer spears meet: the flying spear glances off it.
-    SpearScene s([](Rig& r) { r.addBox("Planted", {-6.0f, 1.5f}, {0.2f, 3.0f}, 3).setTag("Spear"); });
+    SpearScene s([](Rig& r) {
+        r.addBox("Planted", {-6.0f, 1.5f}, {0.2f, 3.0f}, 3).setTag("Spear");
+    });
     Handle<SceneObject> spear(&s.throwSpear({-8.0f, 1.5f}, {10.0f, 0.0f}));
     s.rig.seconds(0.25f);
     ASSERT_TRUE(s.alive(spear));

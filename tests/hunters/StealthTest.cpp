@@ -73,11 +73,17 @@ TEST_P(StealthFrozen, NeitherTurnsNorPaces) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    PlayerStates, StealthFrozen,
-    testing::Values(FrozenCase{"Airborne", [](Rig& r) { r.body->setVelocity({0.0f, 6.0f}); r.frames(2); }},
-                    FrozenCase{"BeingHit", [](Rig& r) { r.health->takeDamage(0, false, {}, false); }}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(PlayerStates, StealthFrozen,
+                         testing::Values(FrozenCase{"Airborne",
+                                                    [](Rig& r) {
+                                                        r.body->setVelocity({0.0f, 6.0f});
+                                                        r.frames(2);
+                                                    }},
+                                         FrozenCase{"BeingHit",
+                                                    [](Rig& r) {
+                                                        r.health->takeDamage(0, false, {}, false);
+                                                    }}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Stealth, AHiddenPlayerOutOfTheHidingRayIsPacedAroundNeverApproached) {
     devlog::Capture log;
@@ -126,7 +132,8 @@ TEST(Stealth, AHunterThatCatchesAHidingPlayerClosesInAndKillsIt) {
     bool attackedOnTheWay = false;
     ASSERT_TRUE(s.runUntil(
         [&] {
-            if (hunter && (s.hunter.launch->activeSelf() || s.hunter.striking())) attackedOnTheWay = true;
+            if (hunter && (s.hunter.launch->activeSelf() || s.hunter.striking()))
+                attackedOnTheWay = true;
             return !hunter;
         },
         6.0f));

@@ -22,7 +22,8 @@ class HunterTemplate : public testing::Test {
         registerPhysicsPartReaders();
         registerRenderPartReaders();
         FaultList faults;
-        content = LevelContent::open(std::filesystem::path(TOLVAREN_SOURCE_DIR) / "content", faults);
+        content =
+            LevelContent::open(std::filesystem::path(TOLVAREN_SOURCE_DIR) / "content", faults);
         ASSERT_TRUE(faults.empty()) << faults.front();
         rig.settle();
         hunter_rig::placePlayer(rig, 0.0f);

@@ -97,7 +97,8 @@ TEST(Throw, EveryMarkerGetsChosen) {
     s.hunter.launch->setActive(true);
     std::set<float> verticalSpeeds;
     for (int i = 0; i < 24; ++i)
-        if (SceneObject* spear = s.nextSpear()) verticalSpeeds.insert(spear->getPart<Rigidbody>()->velocity().y);
+        if (SceneObject* spear = s.nextSpear())
+            verticalSpeeds.insert(spear->getPart<Rigidbody>()->velocity().y);
     EXPECT_EQ(verticalSpeeds.size(), 2u);
 }
 
@@ -119,9 +120,9 @@ TEST_P(SilentThrower, ThrowsNothing) {
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, SilentThrower,
-    testing::Values(
-        SilentThrowerCase{"NoAims", [](Hunter& h) { h.thrower->aims.clear(); }},
-        SilentThrowerCase{"ZeroRate", [](Hunter& h) { h.thrower->launchRate = 0.0f; }},
-        SilentThrowerCase{"NoTemplate", [](Hunter& h) { h.thrower->Spear = nullptr; }},
-        SilentThrowerCase{"MarkerGone", [](Hunter& h) { h.root->world().destroy(*h.aim); }}),
+    testing::Values(SilentThrowerCase{"NoAims", [](Hunter& h) { h.thrower->aims.clear(); }},
+                    SilentThrowerCase{"ZeroRate", [](Hunter& h) { h.thrower->launchRate = 0.0f; }},
+                    SilentThrowerCase{"NoTemplate", [](Hunter& h) { h.thrower->Spear = nullptr; }},
+                    SilentThrowerCase{"MarkerGone",
+                                      [](Hunter& h) { h.root->world().destroy(*h.aim); }}),
     [](const auto& info) { return std::string(info.param.name); });
