@@ -69,6 +69,7 @@ bool BuffaloCharge::mayStandStill() const {
 }
 
 bool BuffaloCharge::isPlayerSeen(Vec2 direction) {
+    // With no eye to look from, the buffalo sees nothing and stays in the dark.
     const SceneObject* eye = sightPoint.get();
     Physics* physics = world().module<Physics>();
     if (eye == nullptr || physics == nullptr) return false;

@@ -21,6 +21,8 @@ void BuffaloController::onEnable() {
 }
 
 void BuffaloController::onFrame() {
+    // A buffalo built without its head butt has nothing to arm or hand back: a bite just
+    // leaves its charge off.
     BuffaloHeadAttack* headAttack = headAttackScript.get();
     if (headAttack == nullptr) return;
     if (const EnemyHealth* health = healthScript.get()) {

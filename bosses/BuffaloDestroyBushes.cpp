@@ -28,6 +28,7 @@ void BuffaloDestroyBushes::onTriggerEnter(Collider& other) {
     // A bush already flattened this frame (another of its colliders, or a second trampling
     // area) leaves one flattened copy, not one per collider.
     if (!bush.compareTag("Bush") || bush.destroyPending()) return;
+    // Without a flattened bush to leave behind, the bush simply goes.
     if (bushDestroyed) bushDestroyed->instantiate(world(), bush.position(), 0.0f);
     world().destroy(bush);
     killHidingPlayerNearby();
