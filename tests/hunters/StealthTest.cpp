@@ -104,9 +104,11 @@ TEST(Stealth, AHiddenPlayerOutOfTheHidingRayIsPacedAroundNeverApproached) {
     // Standing on a point allows for the last step's rounding (0.00001 units).
     const auto standsOn = [&](float x) { return std::fabs(s.hunter.x() - x) < 1e-5f; };
     ASSERT_TRUE(s.runUntil([&] { return standsOn(-7.0f); }, 4.0f));
+    const float launchScale = s.hunter.launch->localScale().x;
     // The first arrival does not pause: it turns toward the player and sets off at once.
     s.rig.frames(3);
     EXPECT_EQ(s.hunter.facing(), -1.0f);
+    EXPECT_EQ(s.hunter.launch->localScale().x, launchScale);  // the launch point is not turned
     EXPECT_GT(s.hunter.x(), -7.0f);
     ASSERT_TRUE(s.runUntil([&] { return standsOn(7.0f); }, 4.0f));
     // Later arrivals pause startWaitTime.
@@ -147,6 +149,25 @@ TEST(Stealth, AHunterThatCatchesAHidingPlayerClosesInAndKillsIt) {
     // The player is flung away from the hunter once the death's delay is over.
     s.rig.seconds(1.1f);
     EXPECT_LT(s.rig.body->velocity().x * gfx->position().x, 0.0f);
+}
+
+TEST(Stealth, AHunterThatLosesTheHidingRayStopsClosingIn) {
+    devlog::Capture log;
+    StealthScene s(8.0f, true);
+    player_rig::setField(*s.rig.hideBush, "timeToDisableLastCollider", 0.3);
+    s.rig.frames(2);
+    s.rig.hideBush->Hiding();
+    s.rig.seconds(0.2f);
+    const float closing = s.hunter.x();
+    EXPECT_LT(closing, 8.0f - 0.2f * 3.0f);  // pacing and chasing steps together
+    s.rig.seconds(0.5f);
+    // Only the pacing step is left: half the chase speed, toward the point left of the player.
+    const float from = s.hunter.x();
+    s.rig.frames(10);
+    EXPECT_NEAR(s.hunter.x(), from - 10.0f * 1.5f / 60.0f, 1e-3f);
+    s.rig.seconds(4.0f);
+    EXPECT_EQ(log.count("instantDeath"), 0);
+    EXPECT_NE(s.rig.world.find("Hunter"), nullptr);
 }
 
 TEST(Stealth, AfterThePlayerLeavesTheBushItSearchesUntilItSeesThePlayer) {
