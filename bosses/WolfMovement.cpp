@@ -26,6 +26,7 @@ void WolfMovement::onFirstFrame() {
 }
 
 void WolfMovement::onFrame() {
+    // Without a player there is nothing to aim at: the wolf waits.
     const SceneObject* target = player.get();
     if (target == nullptr) return;
     const float ownY = object().position().y;
@@ -49,8 +50,8 @@ void WolfMovement::runTowardsPoint(Vec2 target, float stopDistance, float speed)
     } else if (isPlayerSeen(lookingDirection)) {
         setAttacking(true);
     } else if (WolfPatrol* patrol = wolfPatrol.get()) {
-        // Without a patrol to take over, the pursuit stays on: the wolf stands at the search
-        // point until it sees the player again.
+        // (Without a patrol to take over, the pursuit stays on: the wolf stands at the search
+        // point until it sees the player again.)
         patrol->setEnabled(true);
         setEnabled(false);
     }

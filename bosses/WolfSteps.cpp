@@ -31,7 +31,7 @@ void stepTowards(SceneObject& wolf, Vec2 target, float speed) {
     // A negative speed would run the wolf away from its target: it stands instead.
     const float reach = std::max(0.0f, speed * wolf.world().deltaTime());
     const float gap = Vec2::distance(at, aim);
-    const Vec2 next = gap <= reach || gap == 0.0f ? aim : at + (aim - at) / gap * reach;
+    const Vec2 next = gap <= reach ? aim : at + (aim - at) / gap * reach;
     wolf.setPosition({next.x, next.y, 0.0f});
 }
 
