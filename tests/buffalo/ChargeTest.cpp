@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "tests/buffalo/BuffaloScene.hpp"
 
 using buffalo_scene::kRestingY;
@@ -64,6 +66,7 @@ TEST(BuffaloCharge, ARunKeepsItsHeightAndWritesDepthZeroWhenItMoves) {
 // ---- the stop distance ---------------------------------------------------------------------
 
 struct StopCase {
+    const char* name;
     float startX;
     bool turnsAtOnce;
 };
@@ -86,12 +89,14 @@ TEST_P(BuffaloStop, ARunEndsWhenTheGapFallsToTheStopDistance) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Gaps, BuffaloStop,
-                         ::testing::Values(StopCase{7.5f, true},  // gap 0.5 = stop distance
-                                           StopCase{7.5078125f, false}));  // gap just above
+                         ::testing::Values(StopCase{"GapEqualsStopDistance", 7.5f, true},
+                                           StopCase{"GapJustAbove", 7.5078125f, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // ---- sight ---------------------------------------------------------------------------------
 
 struct SightCase {
+    const char* name;
     double normalSightDistance;
     bool seesFarPlayer;
 };
@@ -114,7 +119,9 @@ TEST_P(BuffaloSight, FromTheFirstRunTheRayIsNormalSightDistanceLong) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Lengths, BuffaloSight,
-                         ::testing::Values(SightCase{30.0, true}, SightCase{10.0, false}));
+                         ::testing::Values(SightCase{"Normal30", 30.0, true},
+                                           SightCase{"Normal10", 10.0, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // ---- health --------------------------------------------------------------------------------
 

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
+
 #include "tests/buffalo/BuffaloScene.hpp"
 
 using buffalo_scene::kRestingY;
@@ -16,6 +19,7 @@ void blind(Scene& s) {
 // ---- main paths ----------------------------------------------------------------------------
 
 struct ButtCase {
+    const char* name;
     float playerX;
     float facingBefore;
 };
@@ -42,8 +46,9 @@ TEST_P(BuffaloButt, ABiteThatLeavesItAliveTurnsItAndLaunchesThePlayerWhereverThe
 }
 
 INSTANTIATE_TEST_SUITE_P(Facings, BuffaloButt,
-                         ::testing::Values(ButtCase{10.0f, 1.0f},      // behind it after the turn
-                                           ButtCase{-20.0f, -1.0f}));  // far off, facing right
+                         ::testing::Values(ButtCase{"BehindItAfterTheTurn", 10.0f, 1.0f},
+                                           ButtCase{"FarOffFacingRight", -20.0f, -1.0f}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(BuffaloController, TheChargeComesBackAfterThePause) {
     Scene s;
@@ -59,6 +64,7 @@ TEST(BuffaloController, TheChargeComesBackAfterThePause) {
 }
 
 struct ClearCase {
+    const char* name;
     float secondsAfterButt;
     bool keepsRunning;
 };
@@ -84,11 +90,14 @@ TEST_P(BuffaloRecovery, EveryFrameOfThePauseStartsAHandBackThatClearsTheRunAgain
 }
 
 INSTANTIATE_TEST_SUITE_P(Moments, BuffaloRecovery,
-                         ::testing::Values(ClearCase{1.5f, false}, ClearCase{2.3f, true}));
+                         ::testing::Values(ClearCase{"InTheSecondPause", 1.5f, false},
+                                           ClearCase{"AfterIt", 2.3f, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // ---- arming ------------------------------------------------------------------------------
 
 struct ArmCase {
+    const char* name;
     int bites;
     int butts;
 };
@@ -117,9 +126,10 @@ TEST_P(BuffaloArming, TheButtIsArmedOnlyBelowMaxHealth) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Bites, BuffaloArming,
-                         ::testing::Values(ArmCase{1, 0},    // 4 left
-                                           ArmCase{2, 0},    // 3 left: not below 3
-                                           ArmCase{3, 1}));  // 2 left
+                         ::testing::Values(ArmCase{"FourLeft", 1, 0},
+                                           ArmCase{"ThreeLeft", 2, 0},  // not below maxHealth 3
+                                           ArmCase{"TwoLeft", 3, 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(BuffaloController, TheButtComesOnceInALifetimeAndALaterBiteHaltsTheBuffalo) {
     Scene s;

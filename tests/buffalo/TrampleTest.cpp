@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "tests/buffalo/BuffaloScene.hpp"
 
 using buffalo_scene::kBush;
