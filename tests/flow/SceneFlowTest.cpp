@@ -357,7 +357,13 @@ INSTANTIATE_TEST_SUITE_P(
                               [](SceneObject& o) {
                                   setField(*o.addScript<ChangeTimeScale>(), "timeScale", 0.5);
                               },
-                              0.5f}),
+                              0.5f},
+                    // A negative speed is refused (and logged) by the engine: the pause stays.
+                    ScaleCase{"ChangeTimeScaleNegative",
+                              [](SceneObject& o) {
+                                  setField(*o.addScript<ChangeTimeScale>(), "timeScale", -1.0);
+                              },
+                              0.0f}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ChangeTimeScale, LeftAtItsDefaultItPauses) {
