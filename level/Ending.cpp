@@ -9,9 +9,13 @@ void Ending::describe(KindBuilder<Ending>& k) {
         .method("activate", &Ending::activate);
 }
 
-void Ending::onCreate() { col = object().getPart<BoxCollider>(); }
+void Ending::onCreate() {
+    col = object().getPart<BoxCollider>();
+}
 
-void Ending::onFirstFrame() { invoke("activate", timeToActivate); }
+void Ending::onFirstFrame() {
+    invoke("activate", timeToActivate);
+}
 
 void Ending::activate() {
     if (BoxCollider* area = col.get()) area->setEnabled(true);

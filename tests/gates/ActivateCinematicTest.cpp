@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cmath>
 
 #include "level/ActivateCinematic.hpp"
@@ -150,6 +152,11 @@ struct EncounterCase {
     bool nullEntry;                // the list also holds an empty entry
     bool over;
 };
+
+// Failure messages name the case rather than dumping its bytes.
+void PrintTo(const EncounterCase& c, std::ostream* os) {
+    *os << c.label;
+}
 
 const EncounterCase kEncounters[] = {
     {"NoEnemies", {}, {}, {}, {}, false, true},

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "level/ActivateOnUpdate.hpp"
 #include "tests/gates/GateRig.hpp"
 
@@ -23,7 +25,9 @@ struct Forcing {
               setField(*forcer, "toDeactivate", "Darkness");
           }) {}
 
-    [[nodiscard]] bool forcerAttached() const { return holder->getScript<ActivateOnUpdate>() != nullptr; }
+    [[nodiscard]] bool forcerAttached() const {
+        return holder->getScript<ActivateOnUpdate>() != nullptr;
+    }
 
     SceneObject* post = nullptr;
     SceneObject* lamp = nullptr;
@@ -70,6 +74,11 @@ struct MissingCase {
     nlohmann::json toActivate;
     nlohmann::json toDeactivate;
 };
+
+// Failure messages name the case rather than dumping its bytes.
+void PrintTo(const MissingCase& c, std::ostream* os) {
+    *os << c.label;
+}
 
 const MissingCase kMissing[] = {
     {"NothingToSwitchOff", "Lamp", nullptr},

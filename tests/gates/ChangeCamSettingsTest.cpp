@@ -66,7 +66,9 @@ TEST(ChangeCamSettings, CameraNowTrailsARunningPlayerByAboutItsDamping) {
 
 TEST(ChangeCamSettings, LevelWithoutARigKeepsRunning) {
     ChangeCamSettings* settings = nullptr;
-    Scene scene([&](Scene& s) { settings = s.world.createObject("Settings").addScript<ChangeCamSettings>(); });
+    Scene scene([&](Scene& s) {
+        settings = s.world.createObject("Settings").addScript<ChangeCamSettings>();
+    });
     devlog::Capture log;
     scene.frames(3);
     EXPECT_TRUE(log.lines().empty());

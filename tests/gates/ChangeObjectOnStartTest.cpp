@@ -3,12 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "level/ChangeObjectOnStart.hpp"
 #include "tests/gates/GateRig.hpp"
 
 namespace {
-using gate_rig::scriptRef;
 using gate_rig::Scene;
+using gate_rig::scriptRef;
 using gate_rig::setField;
 
 constexpr int kDrumLayer = 10;
@@ -108,8 +110,10 @@ TEST(ChangeObjectOnStart, LaterEntriesWinOverEarlierOnes) {
         change = s.world.createObject("Set Piece").addScript<ChangeObjectOnStart>();
         setField(*change, "toActivates", nlohmann::json::array({"Door"}));
         setField(*change, "toDisables", nlohmann::json::array({"Door"}));
-        setField(*change, "toDisableScripts", nlohmann::json::array({scriptRef("Door", "Recorder")}));
-        setField(*change, "toEnableScripts", nlohmann::json::array({scriptRef("Door", "Recorder")}));
+        setField(*change, "toDisableScripts",
+                 nlohmann::json::array({scriptRef("Door", "Recorder")}));
+        setField(*change, "toEnableScripts",
+                 nlohmann::json::array({scriptRef("Door", "Recorder")}));
     });
     scene.frames();
     SceneObject* door = scene.world.find("Door");
@@ -123,6 +127,11 @@ struct ResumeCase {
     float scaleBefore;
     float scaleAfter;
 };
+
+// Failure messages name the case rather than dumping its bytes.
+void PrintTo(const ResumeCase& c, std::ostream* os) {
+    *os << c.label;
+}
 
 const ResumeCase kResumes[] = {
     {"PausedGameResumes", true, 0.0f, 1.0f},

@@ -42,7 +42,8 @@ class EndingDelay : public testing::TestWithParam<float> {};
 TEST_P(EndingDelay, IgnoresThePlayerUntilTheDelayHasPassedThenStartsTheCutscene) {
     const float delay = GetParam();
     EndArea end(delay);
-    const double firstFrameAt = 0.0;  // game time of the script's first frame: before the clock moves
+    const double firstFrameAt =
+        0.0;  // game time of the script's first frame: before the clock moves
     const int frames = end.scene.framesUntil([&] { return end.cutscene->object().activeSelf(); });
     ASSERT_GT(frames, 0);
     const double startedAt = end.scene.world.time().time;

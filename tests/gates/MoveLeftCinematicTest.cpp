@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "level/MoveLeftCinematic.hpp"
 #include "tests/gates/GateRig.hpp"
 
@@ -113,6 +115,11 @@ struct StillCase {
     float speed;
     float speedParameter;  // what the animation shows while the player stands
 };
+
+// Failure messages name the case rather than dumping its bytes.
+void PrintTo(const StillCase& c, std::ostream* os) {
+    *os << c.label;
+}
 
 const StillCase kStill[] = {
     {"NoDistance", 0.0f, 2.0f, 0.0f},
