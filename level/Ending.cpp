@@ -9,6 +9,8 @@ void Ending::describe(KindBuilder<Ending>& k) {
         .method("activate", &Ending::activate);
 }
 
+// The box is authored switched off: the delayed activate is what wakes the area. A box left on
+// in the level data works from the start.
 void Ending::onCreate() {
     col = object().getPart<BoxCollider>();
 }
