@@ -1,11 +1,15 @@
 #include "enemies/EnemyKinds.hpp"
 
+#include "enemies/ActivateHunterWithCub.hpp"
+#include "enemies/BushHidingHunter.hpp"
 #include "enemies/ControlHealthBar.hpp"
 #include "enemies/EnemyHealth.hpp"
 #include "enemies/EnemyMovement.hpp"
 #include "enemies/HunterController.hpp"
+#include "enemies/HunterCrouch.hpp"
 #include "enemies/HunterLongAttack.hpp"
 #include "enemies/HunterShortAttack.hpp"
+#include "enemies/HunterWithCub.hpp"
 #include "enemies/Spear.hpp"
 #include "platform/Reflection.hpp"
 
@@ -18,4 +22,8 @@ void registerEnemyKinds() {
     kindOf<HunterShortAttack>();
     kindOf<HunterLongAttack>();
     kindOf<Spear>();
+    kindOf<HunterCrouch>();
+    kindOf<HunterWithCub>();
+    kindOf<ActivateHunterWithCub>();
+    kindOf<BushHidingHunter>();
 }
