@@ -1,6 +1,5 @@
 #include "bosses/BuffaloCharge.hpp"
 
-#include "bosses/AnimatorBelow.hpp"
 #include "enemies/EnemyHealth.hpp"
 #include "platform/Engine.hpp"
 #include "platform/FieldCodec.hpp"
@@ -31,7 +30,7 @@ void BuffaloCharge::describe(KindBuilder<BuffaloCharge>& k) {
 }
 
 void BuffaloCharge::onCreate() {
-    anim = animatorOnOrBelow(object());
+    anim = object().getPartInChildren<Animator>();
 }
 
 void BuffaloCharge::onFirstFrame() {

@@ -1,6 +1,6 @@
+#include "platform/Engine.hpp"
 #include "bosses/BuffaloHeadAttack.hpp"
 
-#include "bosses/AnimatorBelow.hpp"
 #include "bosses/BuffaloCharge.hpp"
 #include "platform/FieldCodec.hpp"
 #include "player/PlayerHealth.hpp"
@@ -11,7 +11,7 @@ void BuffaloHeadAttack::describe(KindBuilder<BuffaloHeadAttack>& k) {
 }
 
 void BuffaloHeadAttack::onCreate() {
-    anim = animatorOnOrBelow(object());
+    anim = object().getPartInChildren<Animator>();
     chargeScript = object().getScript<BuffaloCharge>();
 }
 

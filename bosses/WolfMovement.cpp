@@ -15,7 +15,7 @@ void WolfMovement::describe(KindBuilder<WolfMovement>& k) {
 }
 
 void WolfMovement::onCreate() {
-    anim = wolf_steps::animatorOnOrBelow(object());
+    anim = object().getPartInChildren<Animator>();
     wolfPatrol = object().getScript<WolfPatrol>();
     if (WolfPatrol* patrol = wolfPatrol.get()) patrol->setEnabled(false);
 }

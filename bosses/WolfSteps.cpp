@@ -6,13 +6,6 @@
 
 namespace wolf_steps {
 
-Animator* animatorOnOrBelow(const SceneObject& wolf) {
-    if (Animator* a = wolf.getPart<Animator>()) return a;
-    for (const SceneObject* child : wolf.children())
-        if (Animator* a = animatorOnOrBelow(*child)) return a;
-    return nullptr;
-}
-
 bool seesAlong(World& world, const SceneObject* sightPoint, Vec2 direction, float distance,
                LayerMask mask) {
     Physics* physics = world.module<Physics>();

@@ -14,8 +14,6 @@ namespace wolf_steps {
 inline constexpr Vec2 kLookLeft{-1.0f, 0.0f};
 inline constexpr Vec2 kLookRight{1.0f, 0.0f};
 
-/// The first animation controller on the wolf or below it (its graphics), or null.
-[[nodiscard]] Animator* animatorOnOrBelow(const SceneObject& wolf);
 
 /// True when the ray from the sight point along `direction`, `distance` long, hits any collider
 /// of `mask`. A missing sight point (or a world without physics) sees nothing.

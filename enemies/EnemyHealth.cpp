@@ -8,13 +8,6 @@ namespace {
 // Seconds the death animation plays before the enemy's object goes; the detached graphics stay.
 constexpr float kDeadAnimationSeconds = 1.2f;
 
-Animator* animatorOnOrBelow(const SceneObject& object) {
-    if (Animator* a = object.getPart<Animator>()) return a;
-    for (const SceneObject* child : object.children())
-        if (Animator* a = animatorOnOrBelow(*child)) return a;
-    return nullptr;
-}
-
 // The buffalo belongs to the bosses: it is reached by kind name, so an enemy without it (or a
 // build without the bosses) simply skips those steps.
 Script* scriptOfKind(const SceneObject& object, std::string_view kindName) {
@@ -48,7 +41,7 @@ void EnemyHealth::describe(KindBuilder<EnemyHealth>& k) {
 
 void EnemyHealth::onCreate() {
     controller = scriptOfKind(object(), "BuffaloController");
-    anim = animatorOnOrBelow(object());
+    anim = object().getPartInChildren<Animator>();
     if (!object().children().empty()) GFX = object().children().front();
 }
 

@@ -29,7 +29,7 @@ void EnemyMovement::describe(KindBuilder<EnemyMovement>& k) {
 }
 
 void EnemyMovement::onCreate() {
-    anim = hunter::animatorBelow(object());
+    anim = object().getPartInChildren<Animator>();
     hunterShortAttack = object().getScript<HunterShortAttack>();
     if (SceneObject* player = world().findWithTag("Player"))
         playerHideBush = player->getScript<HideBush>();

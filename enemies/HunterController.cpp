@@ -34,7 +34,7 @@ void HunterController::describe(KindBuilder<HunterController>& k) {
 }
 
 void HunterController::onCreate() {
-    anim = hunter::animatorBelow(object());
+    anim = object().getPartInChildren<Animator>();
     HunterShortAttackScript = object().getScript<HunterShortAttack>();
     if (!object().children().empty()) GFX = object().children().front();
 }

@@ -36,13 +36,6 @@ void face(SceneObject& hunter, SceneObject* launchPoint, bool right) {
     launchPoint->setRotation(0.0f);
 }
 
-Animator* animatorBelow(const SceneObject& hunter) {
-    if (Animator* own = hunter.getPart<Animator>()) return own;
-    for (const SceneObject* child : hunter.children())
-        if (Animator* found = animatorBelow(*child)) return found;
-    return nullptr;
-}
-
 void setLaunchPointActive(SceneObject* launchPoint, bool active) {
     if (launchPoint != nullptr) launchPoint->setActive(active);
 }

@@ -23,8 +23,6 @@ void stepToward(SceneObject& hunter, Vec2 target, float speed);
 /// half a turn about the vertical axis). The launch point may be missing.
 void face(SceneObject& hunter, SceneObject* launchPoint, bool right);
 
-/// The animator on the hunter or the first one below it.
-[[nodiscard]] Animator* animatorBelow(const SceneObject& hunter);
 
 /// Activates or deactivates the launch point object, when there is one.
 void setLaunchPointActive(SceneObject* launchPoint, bool active);

@@ -142,6 +142,14 @@ public:
         for (const auto& p : parts_)
             if (auto* t = dynamic_cast<T*>(p.get()); t != nullptr && !p->removalPending()) out.push_back(t);
     }
+    /// Depth first, this object first, children in order (graphics often sit on a child).
+    template <class T>
+    [[nodiscard]] T* getPartInChildren() const {
+        if (T* t = getPart<T>()) return t;
+        for (const SceneObject* c : children_)
+            if (T* t = c->getPartInChildren<T>()) return t;
+        return nullptr;
+    }
     template <class T>
     [[nodiscard]] T* getPartInParent() const {
         for (const SceneObject* o = this; o != nullptr; o = o->parent_)

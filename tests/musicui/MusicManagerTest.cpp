@@ -66,11 +66,13 @@ TEST(MusicManager, TheReloadedLevelsPlayerIsFollowedToo) {
     MenuMusic stage;
     stage.load("Level 1");
     PlayerHealth* first = stage.player();
+    const Handle<PlayerHealth> firstHandle(first);
     Stage::kill(*first);
     stage.gameSeconds(kPastTheReload);
     PlayerHealth* second = stage.player();
     ASSERT_NE(second, nullptr);
-    ASSERT_NE(second, first);
+    // The first player is gone with its scene (its memory may be reused, so no address test).
+    ASSERT_FALSE(firstHandle);
     Stage::kill(*second);
     EXPECT_EQ(stage.log.count("Player Died"), 2);
     EXPECT_TRUE(filterOf(*stage.music())->enabled());
