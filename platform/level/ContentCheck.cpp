@@ -134,7 +134,12 @@ FaultList checkContentFile(const fs::path& contentDir, const fs::path& file,
     FaultList faults;
     std::error_code ec;
     if (fs::is_directory(file, ec)) {
-        for (const fs::path& f : jsonFilesIn(file)) checkOne(contentDir, f, hooks, faults);
+        if (fs::equivalent(file, contentDir, ec)) return checkContent(contentDir, hooks);
+        // Schemas describe the files; they are not level data themselves.
+        const fs::path schemas = fs::weakly_canonical(contentDir / "schemas", ec);
+        for (const fs::path& f : jsonFilesIn(file))
+            if (fs::weakly_canonical(f, ec).parent_path() != schemas)
+                checkOne(contentDir, f, hooks, faults);
     } else {
         checkOne(contentDir, file, hooks, faults);
     }

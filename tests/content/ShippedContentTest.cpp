@@ -62,3 +62,14 @@ TEST(ShippedContent, MissingArtIsAFaultOfTheSceneOrController) {
     }
     devlog::setStderr(true);
 }
+
+TEST(ShippedContent, CheckingAFolderChecksItsLevelDataNotItsSchemas) {
+    devlog::setStderr(false);
+    const CheckHooks hooks = contentCheckHooks(kContent.string());
+    for (const fs::path& folder :
+         {kContent, kContent / "schemas", kContent / "scenes", kContent / "templates"}) {
+        const FaultList faults = checkContentFile(kContent, folder, hooks);
+        EXPECT_TRUE(faults.empty()) << folder << ": " << faults.front();
+    }
+    devlog::setStderr(true);
+}
