@@ -43,8 +43,9 @@ void ActivateHunterWithCub::onTriggerEnter(Collider& other) {
     if (other.object().compareTag("Player")) world().setTimeScale(timeScaleOnEnter);
 }
 
-// Exactly the last hit point: a hunter authored with a single one dies at the first bite
-// without ever standing at 1, and the encounter stays slowed.
+// Exactly the last hit point, read every frame from the hunter's first one: a hunter authored
+// with a single hit point stands at 1 from the start and is released at once, before it ever
+// blocks; one bitten past 1 in a single frame would stay a wall.
 void ActivateHunterWithCub::onFrame() {
     const EnemyHealth* health = healthScript.get();
     if (health != nullptr && health->getCurrentHealth() == kReleaseHealth) release();
