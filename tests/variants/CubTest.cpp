@@ -72,16 +72,17 @@ TEST_P(CubSighting, StartsOnlyWhenItsRayMeetsThePlayer) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cub, CubSighting,
-    testing::Values(Sighting{"FacingTheAnimal", {}, true},
-                    Sighting{"FacingRightAtAnAnimalOnItsRight", {.hunterX = -5.0f, .facing = -1.0f},
-                             true},
-                    Sighting{"FacingAway", {.facing = -1.0f}, false},
-                    Sighting{"BeyondItsSight", {.hunterX = 11.0f}, false},
-                    Sighting{"RayOnOtherLayers", {.sightLayer = kNothing}, false},
-                    Sighting{"NoSightOrigin", {.withSight = false}, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cub, CubSighting,
+                         testing::Values(Sighting{"FacingTheAnimal", {}, true},
+                                         Sighting{"FacingRightAtAnAnimalOnItsRight",
+                                                  {.hunterX = -5.0f, .facing = -1.0f},
+                                                  true},
+                                         Sighting{"FacingAway", {.facing = -1.0f}, false},
+                                         Sighting{"BeyondItsSight", {.hunterX = 11.0f}, false},
+                                         Sighting{
+                                             "RayOnOtherLayers", {.sightLayer = kNothing}, false},
+                                         Sighting{"NoSightOrigin", {.withSight = false}, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // An authored-active launch point is shut at creation, before any frame can throw from it.
 TEST(Cub, ShutsItsLaunchPointAtCreation) {
