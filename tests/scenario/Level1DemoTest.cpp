@@ -1,5 +1,6 @@
 // The shipped demo replay played through the real Level 1: the animal runs, jumps the gaps,
-// hides and leaves a bush, eats a berry and reads both drum notes, and the level leads on.
+// hides and leaves a bush, eats a berry, bites both hunters to death from behind, passes the
+// palisade that opens once they are gone, reads both drum notes, and the level leads on.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -23,6 +24,9 @@ struct Outcome {
     bool leftBushAfterHiding = false;
     bool gainedHealth = false;
     float furthestX = -1e9f;
+    std::size_t huntersAtStart = 0;
+    std::size_t huntersLeft = 0;
+    bool palisadeOpened = false;
     std::uint64_t hash = 0;
 };
 
@@ -53,6 +57,13 @@ Outcome playDemo(bool trace = false) {
         if (health->health > lastHealth && lastHealth > 0) out.gainedHealth = true;
         lastHealth = health->health;
         out.furthestX = std::max(out.furthestX, player->position().x);
+        std::size_t hunters = 0;
+        for (const SceneObject* o : world->allObjects()) hunters += o->name() == "Hunter" ? 1 : 0;
+        if (f == 1) out.huntersAtStart = hunters;
+        out.huntersLeft = hunters;
+        if (const SceneObject* palisade = world->find("Palisade");
+            palisade != nullptr && !palisade->activeSelf())
+            out.palisadeOpened = true;
         if (trace && f % 30 == 0)
             std::printf("frame %ld x %.2f y %.2f health %d hiding %d note %d\n", f,
                         player->position().x, player->position().y, health->health,
@@ -70,7 +81,10 @@ TEST(Level1Demo, PlaysTheLevelThroughToTheNextScene) {
     EXPECT_TRUE(out.hid);
     EXPECT_TRUE(out.leftBushAfterHiding);
     EXPECT_TRUE(out.gainedHealth);
-    EXPECT_GT(out.furthestX, 80.0f);  // past both gaps, at the last drum
+    EXPECT_GT(out.furthestX, 80.0f);  // past both gaps and the palisade, at the last drum
+    EXPECT_EQ(out.huntersAtStart, 2u);
+    EXPECT_EQ(out.huntersLeft, 0u);
+    EXPECT_TRUE(out.palisadeOpened);
     EXPECT_EQ(out.notesRead.size(), 2u);
     ASSERT_FALSE(out.scenes.empty());
     EXPECT_EQ(out.scenes.front(), "Level 1");
