@@ -75,7 +75,8 @@ INSTANTIATE_TEST_SUITE_P(
     Bush, BushApproach,
     testing::Values(Case{"Close", {.playerX = 4.0f}, true}, Case{"Far", {.playerX = 0.0f}, false},
                     Case{"OtherLayers", {.playerX = 4.0f, .layer = 13}, false},
-                    Case{"NoRadius", {.playerX = 4.0f, .radius = 0.0f}, false}),
+                    Case{"NoRadius", {.playerX = 4.0f, .radius = 0.0f}, false},
+                    Case{"NegativeRadius", {.playerX = 4.0f, .radius = -3.0f}, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Released once: the hunter stays where it leapt out when the bush moves or goes, and the bush

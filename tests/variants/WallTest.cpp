@@ -22,7 +22,7 @@ struct WallScene {
     Hunter hunter;
     ActivateHunterWithCub* wall = nullptr;
 
-    explicit WallScene(int hitPoints = 3, bool withHunter = true) {
+    explicit WallScene(int hitPoints = 3, bool withHunter = true, float onEnter = kSlowed) {
         variant_rig::animate(rig);
         rig.settle();
         variant_rig::placePlayer(rig, 0.0f);
@@ -35,7 +35,7 @@ struct WallScene {
             setField(*hunter.health, "initialHealth", hitPoints);
         }
         wall = encounter->addScript<ActivateHunterWithCub>();
-        setField(*wall, "timeScaleOnEnter", kSlowed);
+        setField(*wall, "timeScaleOnEnter", onEnter);
     }
 
     void enterAt(float x) {
@@ -162,4 +162,13 @@ TEST(Wall, WithoutAHunterOnlySlows) {
     scene.rig.seconds(1.0f);
     EXPECT_FLOAT_EQ(scene.rig.world.timeScale(), kSlowed);
     EXPECT_TRUE(scene.wall->enabled());
+}
+
+// A negative slow-down from the level data is refused by the clock: the game keeps its speed.
+TEST(Wall, NegativeSlowDownIsRefused) {
+    devlog::Capture log;
+    WallScene scene(3, true, -0.5f);
+    scene.enterAt(kInside);
+    EXPECT_FLOAT_EQ(scene.rig.world.timeScale(), 1.0f);
+    EXPECT_TRUE(log.contains("is not a time scale"));
 }
