@@ -26,28 +26,36 @@ Joints joints(const BipedLook& l, const BipedPose& q) {
     return j;
 }
 
+Colour farShade(Colour c) {
+    return shade(c, 0.72f);
+}
+
 Pt drawLeg(Painter& p, const BipedLook& l, Pt hip, LimbPose leg, bool far) {
     const float s = l.size;
     const float thighAngle = kDown + leg.swing;
     const Pt knee = polar(hip, kThigh * s, thighAngle);
     const Pt ankle = polar(knee, kShin * s, thighAngle - leg.bend);
-    const Colour skin = far ? shade(l.skinShadow, 0.8f) : l.skin;
-    p.capsule(hip, knee, 6.0f * s, 4.5f * s, skin);
-    p.capsule(knee, ankle, 4.5f * s, 3.5f * s, skin);
-    p.ellipse(ankle + Pt{3.5f * s, -1.0f * s}, 6.0f * s, 3.0f * s,
-              far ? shade(l.clothShadow, 0.7f) : l.clothShadow);
+    auto tone = [far](Colour c) { return far ? farShade(c) : c; };
+    p.capsule(hip, knee, 6.0f * s, 4.8f * s, tone(l.trousers));
+    p.capsule(knee, ankle, 4.8f * s, 3.8f * s, tone(l.trousers));
+    // A tall boot from mid-shin, wider than the trouser leg: the feet must read as shod at phone
+    // size.
+    p.capsule(lerp(knee, ankle, 0.45f), ankle, 5.2f * s, 4.3f * s, tone(l.boots));
+    p.ellipse(ankle + Pt{3.8f * s, -1.2f * s}, 7.0f * s, 3.4f * s, tone(l.boots));
     return ankle;
 }
 
 Pt drawArm(Painter& p, const BipedLook& l, Pt shoulder, LimbPose arm, bool far) {
-    const float s = l.size;
+    const float s = l.size, b = l.bulk;
     const float upperAngle = kDown + arm.swing;
     const Pt elbow = polar(shoulder, kUpperArm * s, upperAngle);
     const Pt hand = polar(elbow, kForearm * s, upperAngle + arm.bend);
-    const Colour skin = far ? shade(l.skinShadow, 0.8f) : l.skin;
-    p.capsule(shoulder, elbow, 4.5f * s, 3.8f * s, skin);
-    p.capsule(elbow, hand, 3.8f * s, 3.2f * s, skin);
-    p.circle(hand, 4.0f * s, skin);
+    auto tone = [far](Colour c) { return far ? farShade(c) : c; };
+    p.capsule(shoulder, elbow, 5.0f * s * b, 4.2f * s * b, tone(l.tunic));
+    p.capsule(elbow, hand, 4.2f * s * b, 3.4f * s, tone(l.tunic));
+    p.capsule(lerp(elbow, hand, 0.45f), lerp(elbow, hand, 0.8f), 4.3f * s, 3.9f * s,
+              tone(shade(l.leather, 0.7f)));  // bracer
+    p.circle(hand, 4.0f * s, tone(l.skin));
     return hand;
 }
 
@@ -58,45 +66,165 @@ void drawWeapon(Painter& p, const BipedLook& l, const BipedPose& q, Pt hand) {
         drawSpear(p, polar(hand, -length * q.weaponGrip, q.weaponAngle), q.weaponAngle, length,
                   l.weapon, l.weaponTip);
     } else if (q.weapon == Weapon::Club) {
+        // A knotted log thickening to a head bound with an iron ring and studded with spikes:
+        // it must look heavy and dangerous as a silhouette.
         const Pt end = polar(hand, 40 * s, q.weaponAngle);
-        p.capsule(polar(hand, -6 * s, q.weaponAngle), end, 3 * s, 5 * s, l.weapon);
-        p.circle(end, 9 * s, l.weapon);
-        for (int i = 0; i < 5; ++i)  // studs: the club must look dangerous as a silhouette
-            p.circle(polar(end, 9 * s, q.weaponAngle + float(i - 2) * 0.7f), 2.5f * s, l.weaponTip);
+        p.capsule(polar(hand, -7 * s, q.weaponAngle), end, 3.2f * s, 7 * s, l.weapon);
+        for (int i = 0; i < 6; ++i)
+            p.polygon({polar(end, 7 * s, q.weaponAngle + float(i) * 1.05f + 0.3f),
+                       polar(end, 15 * s, q.weaponAngle + float(i) * 1.05f + 0.52f),
+                       polar(end, 7 * s, q.weaponAngle + float(i) * 1.05f + 0.75f)},
+                      l.weaponTip);
+        p.circle(end, 10 * s, l.weapon);
+        p.circle(polar(end, 3 * s, q.weaponAngle + 2.2f), 4 * s, shade(l.weapon, 1.35f));
+        const Pt ring = polar(hand, 24 * s, q.weaponAngle);
+        const Pt across = rotated({0, 6.2f * s}, q.weaponAngle);
+        p.capsule(ring + across, ring - across, 2.2f * s, 2.2f * s, l.trim);
     }
 }
 
+/// The hunter's hood: a peak falling back behind the head, the face in its shadowed opening.
+void drawHood(Painter& p, const BipedLook& l, const BipedPose& q, float r) {
+    Path hood = {{r * 0.9f, r * 0.55f}};
+    quadTo(hood, {r * 0.6f, r * 1.55f}, {-r * 0.5f, r * 1.35f});
+    quadTo(hood, {-r * 1.5f, r * 1.1f}, {-r * 2.1f, r * 0.15f});  // the peak
+    quadTo(hood, {-r * 1.5f, -r * 0.7f}, {-r * 1.0f, -r * 1.3f});
+    hood.push_back({r * 0.6f, -r * 1.25f});
+    p.polygon(hood, l.cloak);
+    p.ellipse({r * 0.25f, -r * 0.05f}, r * 0.95f, r * 1.0f, shade(l.cloakShadow, 0.6f));
+    p.ellipse({r * 0.42f, -r * 0.15f}, r * 0.72f, r * 0.8f, l.skin);
+    p.polygon({{r * 1.0f, r * 0.05f}, {r * 1.4f, -r * 0.3f}, {r * 1.0f, -r * 0.45f}}, l.skin);
+    p.stroke({{r * 0.95f, r * 0.5f}, {r * 0.2f, r * 0.8f}, {-r * 0.4f, r * 0.45f}}, r * 0.18f,
+             l.cloakShadow);  // the brim's fold
+    if (q.eyesClosed)
+        p.stroke({{r * 0.45f, r * 0.05f}, {r * 0.85f, r * 0.05f}}, 1.2f, hex(0x140c0a));
+    else
+        p.circle({r * 0.68f, r * 0.05f}, r * 0.15f, hex(0x140c0a));
+}
+
+/// A curved horn from the helm, tapering to its tip.
+void drawHorn(Painter& p, Pt base, Pt bend, Pt tip, float r, Colour colour) {
+    Path curve = {base};
+    quadTo(curve, bend, tip, 8);
+    for (size_t i = 0; i + 1 < curve.size(); ++i) {
+        const float t0 = float(i) / float(curve.size() - 1);
+        const float t1 = float(i + 1) / float(curve.size() - 1);
+        const Colour c = t1 > 0.75f ? shade(colour, 0.7f) : colour;
+        p.capsule(curve[i], curve[i + 1], r * (1 - 0.8f * t0), r * (1 - 0.8f * t1), c);
+    }
+}
+
+/// The chief's head: a full beard, an iron helm with a nose guard and two great horns.
+void drawHelmedHead(Painter& p, const BipedLook& l, const BipedPose& q, float r) {
+    // The horns spread to both sides; seen from the side one sweeps forward, the other back.
+    drawHorn(p, {-r * 0.6f, r * 0.7f}, {-r * 2.4f, r * 0.9f}, {-r * 2.0f, r * 2.4f}, r * 0.45f,
+             farShade(l.horn));
+    p.circle({0, 0}, r, l.skin);
+    p.polygon({{r * 0.2f, r * 0.1f}, {r * 1.4f, -r * 0.3f}, {r * 0.95f, -r * 0.45f}}, l.skin);
+    // Beard from ear to ear, spilling onto the mantle.
+    Path beard = {{-r * 0.6f, r * 0.15f}, {r * 1.15f, -r * 0.5f}};
+    quadTo(beard, {r * 1.5f, -r * 1.9f}, {r * 0.4f, -r * 2.7f});
+    quadTo(beard, {-r * 0.4f, -r * 1.8f}, {-r * 0.95f, -r * 0.7f});
+    p.polygon(beard, l.hair);
+    Path helm = {{-r * 1.15f, -r * 0.05f}};
+    quadTo(helm, {-r * 1.1f, r * 1.35f}, {r * 0.15f, r * 1.2f});
+    quadTo(helm, {r * 1.2f, r * 1.05f}, {r * 1.2f, r * 0.15f});
+    p.polygon(helm, l.trim);
+    p.rect({-r * 1.2f, -r * 0.05f}, {r * 1.25f, r * 0.3f}, shade(l.trim, 0.7f));  // brow band
+    p.polygon({{r * 0.95f, r * 0.3f}, {r * 1.25f, r * 0.3f}, {r * 1.2f, -r * 0.5f},
+               {r * 1.0f, -r * 0.45f}},
+              shade(l.trim, 0.7f));  // nose guard
+    p.ellipse({-r * 0.2f, r * 0.85f}, r * 0.45f, r * 0.2f, shade(l.trim, 1.4f), -0.3f);
+    if (q.eyesClosed)
+        p.stroke({{r * 0.4f, -r * 0.05f - r * 0.15f}, {r * 0.8f, -r * 0.2f}}, 1.2f,
+                 hex(0x140c0a));
+    else
+        p.circle({r * 0.62f, -r * 0.2f}, r * 0.16f, hex(0x140c0a));
+    drawHorn(p, {r * 0.1f, r * 0.8f}, {r * 2.0f, r * 1.0f}, {r * 1.6f, r * 2.5f}, r * 0.5f,
+             l.horn);
+}
+
 void drawHead(Painter& p, const BipedLook& l, const BipedPose& q, Pt head) {
-    const float s = l.size, r = kHeadRadius * s;
+    const float r = kHeadRadius * l.size;
     p.push();
     p.translate(head);
     p.rotate(-q.headTilt);
-    if (l.chief) {
-        // A fan of feathers behind the head, then a carved mask.
-        for (int i = 0; i < 7; ++i) {
-            const float a = std::numbers::pi_v<float> / 2 + float(i - 3) * 0.28f + 0.15f;
-            const Pt tip = polar({0, r * 0.3f}, r * 3.0f, a);
-            p.capsule({0, r * 0.3f}, tip, r * 0.2f, r * 0.45f, i % 2 ? l.accent : l.band);
-            p.circle(tip, r * 0.25f, hex(0x1c1412));
-        }
-        p.ellipse({0, 0}, r * 1.1f, r * 1.25f, l.skin);
-        p.roundRect({-r * 0.2f, -r * 1.0f}, {r * 1.25f, r * 0.95f}, r * 0.35f, l.cloth);
-        p.rect({r * 0.1f, r * 0.15f}, {r * 1.2f, r * 0.4f}, l.band);
-        p.ellipse({r * 0.75f, r * 0.28f}, r * 0.2f, r * 0.12f, hex(0x140c0a));
-        p.rect({r * 0.3f, -r * 0.55f}, {r * 1.2f, -r * 0.35f}, l.accent);
-    } else {
-        p.circle({0, 0}, r, l.skin);
-        p.ellipse({-r * 0.3f, r * 0.35f}, r * 0.85f, r * 0.7f, hex(0x1c1412));  // hair
-        p.polygon({{r * 0.7f, r * 0.1f}, {r * 1.35f, -r * 0.2f}, {r * 0.75f, -r * 0.35f}}, l.skin);
-        p.rect({-r * 1.0f, r * 0.2f}, {r * 0.95f, r * 0.5f}, l.band);
-        p.capsule({-r * 0.8f, r * 0.5f}, {-r * 1.5f, r * 1.9f}, r * 0.12f, r * 0.3f, l.accent);
-        if (q.eyesClosed)
-            p.stroke({{r * 0.35f, -r * 0.05f}, {r * 0.75f, -r * 0.05f}}, 1.2f, hex(0x140c0a));
-        else
-            p.circle({r * 0.55f, 0}, r * 0.14f, hex(0x140c0a));
-        p.rect({r * 0.2f, -r * 0.45f}, {r * 0.95f, -r * 0.32f}, l.accent);  // face paint
-    }
+    if (l.outfit == Outfit::FurMantle)
+        drawHelmedHead(p, l, q, r);
+    else
+        drawHood(p, l, q, r);
     p.pop();
+}
+
+/// Appends the hem from `from` to `to`: straight for a cloak, in shaggy tufts for fur.
+void hem(Path& path, Pt from, Pt to, bool shaggy, float depth) {
+    const int tufts = 6;
+    for (int i = 0; i <= tufts; ++i) {
+        const float t = float(i) / float(tufts);
+        const Pt on = lerp(from, to, t);
+        path.push_back(on);
+        if (shaggy && i < tufts)
+            path.push_back(lerp(from, to, t + 0.5f / float(tufts)) + Pt{0, -depth});
+    }
+}
+
+/// What hangs down the back behind the body and the far limbs: cloak or fur. It swings back with
+/// the lean and the stride so running hunters trail it.
+void drawBackDrape(Painter& p, const BipedLook& l, const BipedPose& q, const Joints& j) {
+    const float s = l.size, b = l.bulk;
+    const bool fur = l.outfit == Outfit::FurMantle;
+    const float length = fur ? 40 : 46;
+    const float trail = (6 + 40 * q.lean + 4 * q.legs[1].swing) * s;
+    const Pt top = j.neck + Pt{-2 * s, 0};
+    Path drape = {top + Pt{6 * s * b, 1 * s}};
+    const Pt backHem = top + Pt{-20 * s * b - trail, -length * s};
+    const Pt frontHem = top + Pt{-2 * s * b - trail * 0.5f, -(length + 4) * s};
+    drape.push_back(top + Pt{-10 * s * b, -4 * s});
+    quadTo(drape, top + Pt{-14 * s * b - trail * 0.3f, -length * 0.5f * s}, backHem, 6);
+    hem(drape, backHem, frontHem, fur, 4 * s);
+    p.polygon(drape, l.cloakShadow);
+}
+
+/// Over the shoulders: the hood's cowl, or the chief's shaggy fur collar.
+void drawShoulderPiece(Painter& p, const BipedLook& l, const Joints& j) {
+    const float s = l.size, b = l.bulk;
+    const bool fur = l.outfit == Outfit::FurMantle;
+    const float drop = fur ? 20 : 13;
+    Path piece = {j.neck + Pt{8 * s * b, 4 * s * b}, j.neck + Pt{-10 * s * b, 5 * s * b}};
+    const Pt back = j.neck + Pt{-13 * s * b, -drop * s};
+    const Pt front = j.neck + Pt{12 * s * b, -(drop - 4) * s};
+    piece.push_back(back);
+    hem(piece, back, front, fur, 4.5f * s);
+    p.polygon(piece, l.cloak);
+    if (fur)
+        for (int i = 0; i < 4; ++i)  // darker locks so the fur reads as fur, not a poncho
+            p.capsule(j.neck + Pt{(float(i) * 5 - 9) * s * b, -3 * s},
+                      j.neck + Pt{(float(i) * 5 - 10) * s * b, -(drop - 3) * s}, 1.2f * s,
+                      0.6f * s, l.cloakShadow);
+}
+
+/// Tunic, its hem over the thighs, the belt and the satchel on its strap.
+void drawTorso(Painter& p, const BipedLook& l, const Joints& j) {
+    const float s = l.size, b = l.bulk;
+    // Stops short of the neck so the rounded top stays under the shoulder piece.
+    p.capsule(j.hip, lerp(j.hip, j.neck, 0.72f), 9.5f * s * b, 11 * s * b, l.tunic);
+    p.capsule(lerp(j.hip, j.neck, 0.4f) + Pt{-3 * s * b, 0}, j.neck + Pt{-4 * s * b, -2 * s},
+              5 * s * b, 7 * s * b, shade(l.tunic, 0.8f));  // the back in shadow
+    const Pt waist = lerp(j.hip, j.neck, 0.12f);
+    p.polygon({waist + Pt{-11 * s * b, 0}, waist + Pt{11 * s * b, 0},
+               j.hip + Pt{13 * s * b, -17 * s}, j.hip + Pt{-13 * s * b, -16 * s}},
+              l.tunic);
+    if (l.outfit == Outfit::HoodedCloak) {
+        p.stroke({j.neck + Pt{6 * s, -3 * s}, waist + Pt{-8 * s, 1 * s}}, 2.6f * s,
+                 shade(l.leather, 0.75f));
+        p.roundRect(j.hip + Pt{-16 * s, -11 * s}, j.hip + Pt{-4 * s, 1 * s}, 2.5f * s,
+                    l.leather);
+        p.roundRect(j.hip + Pt{-16.5f * s, -4 * s}, j.hip + Pt{-3.5f * s, 1.5f * s}, 2 * s,
+                    shade(l.leather, 0.75f));  // flap
+    }
+    p.rect(waist + Pt{-10.5f * s * b, -2.2f * s}, waist + Pt{10.5f * s * b, 2.5f * s}, l.boots);
+    p.roundRect(waist + Pt{5 * s * b, -2.8f * s}, waist + Pt{10 * s * b, 3.1f * s}, 1 * s,
+                l.trim);  // buckle
 }
 
 }  // namespace
@@ -127,32 +255,15 @@ void drawSpear(Painter& p, Pt butt, float angle, float length, Colour shaft, Col
 void drawBiped(Painter& p, const BipedLook& l, const BipedPose& q) {
     const float s = l.size;
     const Joints j = joints(l, q);
-    const Pt farShoulder = j.shoulder + Pt{-3 * s, 0};
-    drawArm(p, l, farShoulder, q.arms[1], true);
+    drawBackDrape(p, l, q, j);
+    drawArm(p, l, j.shoulder + Pt{-3 * s, 0}, q.arms[1], true);
     drawLeg(p, l, j.hip + Pt{-2 * s, 0}, q.legs[1], true);
     drawLeg(p, l, j.hip + Pt{2 * s, 0}, q.legs[0], false);
-
-    p.capsule(j.hip, j.neck, 9 * s, 10.5f * s, l.skin);
-    p.capsule(lerp(j.hip, j.neck, 0.4f) + Pt{-2 * s, 0}, j.neck + Pt{-3 * s, -2 * s}, 5 * s, 7 * s,
-              l.skinShadow);
-    // Hide skirt and a strap across the chest.
-    const Pt waist = lerp(j.hip, j.neck, 0.12f);
-    p.polygon({waist + Pt{-11 * s, 0}, waist + Pt{11 * s, 0}, j.hip + Pt{15 * s, -20 * s},
-               j.hip + Pt{-14 * s, -19 * s}},
-              l.cloth);
-    p.rect(waist + Pt{-10 * s, -2 * s}, waist + Pt{10 * s, 2.5f * s}, l.clothShadow);
-    if (l.chief) {
-        p.polygon({j.neck + Pt{-12 * s, 2 * s}, j.neck + Pt{10 * s, 2 * s},
-                   j.hip + Pt{-6 * s, 10 * s}, j.hip + Pt{-20 * s, -8 * s}},
-                  l.clothShadow);  // cape
-        for (int i = 0; i < 5; ++i)
-            p.circle(j.neck + Pt{float(i - 2) * 4.0f * s, -3 * s - float(i % 2) * s}, 2.2f * s,
-                     l.weaponTip);  // necklace
-    } else {
-        p.stroke({j.neck + Pt{-6 * s, -2 * s}, waist + Pt{7 * s, 2 * s}}, 3 * s, l.clothShadow);
-    }
-    drawHead(p, l, q, j.head);
+    drawTorso(p, l, j);
+    // The near arm goes under the shoulder piece, the weapon over it.
     const Pt hand = drawArm(p, l, j.shoulder + Pt{2 * s, 0}, q.arms[0], false);
+    drawShoulderPiece(p, l, j);
+    drawHead(p, l, q, j.head);
     drawWeapon(p, l, q, hand);
     p.circle(hand, 4.0f * s, l.skin);  // the fingers close over the shaft
 }

@@ -10,10 +10,27 @@ namespace artgen {
 
 enum class Weapon { None, Spear, Club };
 
+enum class Outfit {
+    HoodedCloak,  ///< the hunters: hood, cloak down the back, satchel on the hip
+    FurMantle,    ///< the chief: horned helm, beard, shaggy fur over the shoulders
+};
+
+/// Colours are named after what they dress; the far limbs are drawn in darker shades of them.
 struct BipedLook {
     float size = 1;  ///< scale of every length (the chief is bigger)
-    Colour skin, skinShadow, cloth, clothShadow, band, accent, weapon, weaponTip;
-    bool chief = false;  ///< mask and feather crown instead of a headband
+    float bulk = 1;  ///< extra width of the torso and the mantle (the chief is broader)
+    Outfit outfit = Outfit::HoodedCloak;
+    Colour skin;      ///< face and hands, the only skin shown
+    Colour tunic;     ///< body and sleeves
+    Colour trousers;  ///< thighs and shins down to the boots
+    Colour boots;     ///< boots and the belt
+    Colour leather;   ///< bracers, satchel and its strap, boot cuffs
+    Colour cloak;     ///< hood and cloak, or the fur mantle
+    Colour cloakShadow;
+    Colour trim;  ///< buckle; the chief's helm
+    Colour hair;  ///< the chief's beard
+    Colour horn;  ///< the chief's helm horns
+    Colour weapon, weaponTip;
 };
 
 struct LimbPose {

@@ -11,29 +11,41 @@ namespace {
 
 constexpr float kPi = std::numbers::pi_v<float>;
 
+// Forest hunters of our own world: earthy leathers under a rust-red hooded cloak, warm enough to
+// stand out against the cool blue and violet backdrops. The spear keeps the colours of the
+// thrown spear sheet.
 BipedLook hunterLook() {
     BipedLook l;
-    l.skin = hex(0x6b4430);
-    l.skinShadow = hex(0x4e3022);
-    l.cloth = hex(0xb88a55);
-    l.clothShadow = hex(0x7c5834);
-    l.band = hex(0xc8342a);
-    l.accent = hex(0xf2e6c8);
+    l.skin = hex(0xd29a72);
+    l.tunic = hex(0x6f7a3e);
+    l.trousers = hex(0x4f4538);
+    l.boots = hex(0x35241a);
+    l.leather = hex(0xa9763f);
+    l.cloak = hex(0x9a4a2c);
+    l.cloakShadow = hex(0x6e3320);
+    l.trim = hex(0xc9a24a);
+    l.hair = hex(0x3a2618);
+    l.horn = hex(0xe9dcc0);
     l.weapon = hex(0x8a6440);
     l.weaponTip = hex(0xd8d4cc);
     return l;
 }
 
+// Their leader: a head taller and much broader, wrapped in a grey wolf-fur mantle under an iron
+// horned helm, a dark beard and a heavy spiked club.
 BipedLook chiefLook() {
     BipedLook l = hunterLook();
     l.size = 1.12f;
-    l.chief = true;
-    l.cloth = hex(0x2f6d5a);
-    l.clothShadow = hex(0x7a1f1c);
-    l.band = hex(0xe8b23a);
-    l.accent = hex(0xc8342a);
-    l.weapon = hex(0x4a2c1c);
-    l.weaponTip = hex(0xf2e6c8);
+    l.bulk = 1.3f;
+    l.outfit = Outfit::FurMantle;
+    l.tunic = hex(0x7a2f26);
+    l.trousers = hex(0x3e3a36);
+    l.cloak = hex(0x9a8c78);
+    l.cloakShadow = hex(0x645a4c);
+    l.trim = hex(0x7d858c);
+    l.hair = hex(0x4a2e1c);
+    l.weapon = hex(0x5a3722);
+    l.weaponTip = hex(0xb8bcc0);
     return l;
 }
 
@@ -119,13 +131,15 @@ FrameDrawer facingLeft(const FrameStyle& frame, const BipedLook& look,
     };
 }
 
-/// Falls backwards about the feet and comes to rest on the ground.
-FrameDrawer fallingBack(const FrameStyle& frame, const BipedLook& look, BipedPose pose) {
-    return [frame, look, pose](Painter& p, int i, int n, float) {
+/// Falls backwards about the feet and comes to rest on the ground, `shift` sprite pixels towards
+/// the feet so the fallen body, head and helm included, stays inside the frame.
+FrameDrawer fallingBack(const FrameStyle& frame, const BipedLook& look, BipedPose pose,
+                        float shift) {
+    return [frame, look, pose, shift](Painter& p, int i, int n, float) {
         const float t = ease(float(i + 1) / float(n));
         p.translate({frame.width / 2.0f, 2 + 10 * t * look.size});
         p.scale(-1, 1);
-        p.translate({50 * t, 0});  // keeps the fallen body inside the frame
+        p.translate({shift * t, 0});
         p.rotate(1.45f * t);
         BipedPose q = pose;
         q.eyesClosed = true;
@@ -164,7 +178,7 @@ Sheet hunterSheet() {
     slow.durationMs = 130;
     BipedPose fallen = idlePose(0);
     fallen.weapon = Weapon::None;
-    sheet.animation("dead", 4, slow, fallingBack(frame, look, fallen));
+    sheet.animation("dead", 4, slow, fallingBack(frame, look, fallen, 50));
     return sheet;
 }
 
@@ -233,7 +247,7 @@ Sheet chiefSheet() {
     slow.durationMs = 140;
     BipedPose fallen = idlePose(0);
     fallen.weapon = Weapon::None;
-    sheet.animation("dead", 4, slow, fallingBack(frame, look, fallen));
+    sheet.animation("dead", 4, slow, fallingBack(frame, look, fallen, 62));
     return sheet;
 }
 
