@@ -30,6 +30,7 @@
 #include "player/HideBush.hpp"
 #include "player/PlayerHealth.hpp"
 #include "player/PlayerMovement.hpp"
+#include "tests/support/NameReader.hpp"
 #include "tests/support/Recorder.hpp"
 
 namespace buffalo_scene {
@@ -47,45 +48,6 @@ constexpr float kRestingY = 0.5f;
 inline std::filesystem::path contentFolder() {
     return std::filesystem::path(TOLVAREN_SOURCE_DIR) / "content";
 }
-
-/// Resolves references by object name ("Name"; {"object": "Name"} for a script of the asked
-/// kind on it) and templates by their content name.
-class NameReader final : public FieldReader {
-  public:
-    NameReader(World& world, TemplateLibrary& templates) : world_(world), templates_(templates) {}
-    std::vector<std::string> faults;
-
-    void fault(const std::string& message) override { faults.push_back(message); }
-    SceneObject* object(const nlohmann::json& ref) override {
-        if (ref.is_null()) return nullptr;
-        SceneObject* o = ref.is_string() ? world_.find(ref.get<std::string>()) : nullptr;
-        if (o == nullptr) fault("no object " + ref.dump());
-        return o;
-    }
-    Script* script(const nlohmann::json& ref, const ScriptKind& kind) override {
-        SceneObject* o = object(ref.is_object() ? ref.at("object") : ref);
-        return o != nullptr ? o->getScript(kind) : nullptr;
-    }
-    Part* part(const nlohmann::json& ref, const std::type_info& type) override {
-        SceneObject* o = object(ref);
-        if (o == nullptr) return nullptr;
-        for (const auto& p : o->parts())
-            if (typeid(*p) == type) return p.get();
-        fault("no part on " + o->name());
-        return nullptr;
-    }
-    TemplateRef templ(const nlohmann::json& ref) override {
-        if (ref.is_null()) return nullptr;
-        const TemplateLibrary::Lookup found = templates_.find(ref.get<std::string>(), faults);
-        if (!found.found) fault("no template " + ref.dump());
-        return found.found;
-    }
-    void eventList(const nlohmann::json&, EventList& out) override { out = EventList{}; }
-
-  private:
-    World& world_;
-    TemplateLibrary& templates_;
-};
 
 /// Counts the buffalo's animation cues: its controller plays a state with an event at its
 /// start on each trigger, so every fired trigger reaches this script once.
@@ -189,11 +151,10 @@ struct Scene {
     Scene& operator=(const Scene&) = delete;
 
     void set(Script& script, const std::string& field, const nlohmann::json& value) {
-        NameReader reader(world, templates);
-        const FieldInfo* info = script.kind().field(field);
-        ASSERT_NE(info, nullptr) << script.kind().name << "." << field;
-        info->read(script, value, reader);
-        ASSERT_TRUE(reader.faults.empty()) << reader.faults.front();
+        support::setField(script, field, value, [this](const std::string& name) -> TemplateRef {
+            FaultList faults;
+            return templates.find(name, faults).found;
+        });
     }
 
     SceneObject& addBox(const std::string& name, Vec2 at, Vec2 size, int layer,

@@ -24,6 +24,7 @@
 #include "platform/ProjectSettings.hpp"
 #include "platform/animation/AnimatorController.hpp"
 #include "player/PlayerHealth.hpp"
+#include "tests/support/NameReader.hpp"
 
 namespace chief_rig {
 using nlohmann::json;
@@ -33,39 +34,9 @@ constexpr int kEnemyLayer = 11;
 // One frame is one physics step at normal speed, so tests can speak in steps.
 constexpr float kTick = 0.02f;
 
-/// Resolves a reference to an object by its name, and a script reference to the script of the
-/// asked kind on the object of that name.
-class NameReader final : public FieldReader {
-  public:
-    explicit NameReader(World& world) : world_(world) {}
-    std::vector<std::string> faults;
+using support::NameReader;
 
-    void fault(const std::string& message) override { faults.push_back(message); }
-    SceneObject* object(const json& ref) override {
-        if (ref.is_null()) return nullptr;
-        SceneObject* o = ref.is_string() ? world_.find(ref.get<std::string>()) : nullptr;
-        if (o == nullptr) fault("no object " + ref.dump());
-        return o;
-    }
-    Script* script(const json& ref, const ScriptKind& kind) override {
-        SceneObject* o = object(ref);
-        return o != nullptr ? o->getScript(kind) : nullptr;
-    }
-    Part* part(const json&, const std::type_info&) override { return nullptr; }
-    TemplateRef templ(const json&) override { return nullptr; }
-    void eventList(const json&, EventList& out) override { out = EventList{}; }
-
-  private:
-    World& world_;
-};
-
-inline void setField(Script& script, const std::string& field, const json& value) {
-    NameReader reader(script.world());
-    const FieldInfo* info = script.kind().field(field);
-    ASSERT_NE(info, nullptr) << script.kind().name << "." << field;
-    info->read(script, value, reader);
-    ASSERT_TRUE(reader.faults.empty()) << reader.faults.front();
-}
+using support::setField;
 
 inline ProjectSettings settings() {
     ProjectSettings s;

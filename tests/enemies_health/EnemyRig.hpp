@@ -21,6 +21,7 @@
 #include "platform/ProjectSettings.hpp"
 #include "platform/animation/AnimationModule.hpp"
 #include "platform/animation/AnimatorController.hpp"
+#include "tests/support/NameReader.hpp"
 #include "tests/support/Recorder.hpp"
 
 namespace enemy_rig {
@@ -57,58 +58,6 @@ class MarkerTemplate final : public Template {
 
   private:
     std::string name_;
-};
-
-/// Resolves references by object name: "Name" is an object, {"object": "Name"} a script of the
-/// asked kind on it, {"object": "Name", "kind": "K"} one named by kind, {"object": "Name",
-/// "part": n} its n-th part of the asked type; templates by name from `templates`.
-class NameReader final : public FieldReader {
-  public:
-    NameReader(World& world, const std::map<std::string, TemplateRef>& templates)
-        : world_(world), templates_(templates) {}
-    std::vector<std::string> faults;
-
-    void fault(const std::string& message) override { faults.push_back(message); }
-    SceneObject* object(const nlohmann::json& ref) override {
-        if (ref.is_null()) return nullptr;
-        SceneObject* o = ref.is_string() ? world_.find(ref.get<std::string>()) : nullptr;
-        if (o == nullptr) fault("no object " + ref.dump());
-        return o;
-    }
-    Script* script(const nlohmann::json& ref, const ScriptKind& kind) override {
-        SceneObject* o = object(ref.is_object() ? ref.at("object") : ref);
-        return o != nullptr ? o->getScript(kind) : nullptr;
-    }
-    Part* part(const nlohmann::json& ref, const std::type_info& type) override {
-        SceneObject* o = object(ref.is_object() ? ref.at("object") : ref);
-        if (o == nullptr) return nullptr;
-        const int wanted = ref.is_object() && ref.contains("part") ? ref["part"].get<int>() : 0;
-        int seen = 0;
-        for (const auto& p : o->parts())
-            if (typeid(*p) == type && seen++ == wanted) return p.get();
-        fault("no such part on " + o->name());
-        return nullptr;
-    }
-    TemplateRef templ(const nlohmann::json& ref) override {
-        const auto it = templates_.find(ref.get<std::string>());
-        if (it == templates_.end()) fault("no template " + ref.dump());
-        return it != templates_.end() ? it->second : nullptr;
-    }
-    void eventList(const nlohmann::json& value, EventList& out) override {
-        out = EventList{};
-        for (const auto& e : value) {
-            const ScriptKind* kind =
-                e.contains("script") ? ScriptKinds::find(e["script"].get<std::string>()) : nullptr;
-            MethodArg arg;
-            if (e.contains("arg") && e["arg"].is_string()) arg = e["arg"].get<std::string>();
-            out.add({Handle<SceneObject>(object(e["target"])), kind, e["method"].get<std::string>(),
-                     arg});
-        }
-    }
-
-  private:
-    World& world_;
-    const std::map<std::string, TemplateRef>& templates_;
 };
 
 inline ProjectSettings settings() {
@@ -179,11 +128,10 @@ struct Scene {
     Scene& operator=(const Scene&) = delete;
 
     void set(Script& script, const std::string& field, const nlohmann::json& value) {
-        NameReader reader(world, templates);
-        const FieldInfo* info = script.kind().field(field);
-        ASSERT_NE(info, nullptr) << script.kind().name << "." << field;
-        info->read(script, value, reader);
-        ASSERT_TRUE(reader.faults.empty()) << reader.faults.front();
+        support::setField(script, field, value, [this](const std::string& name) -> TemplateRef {
+            const auto it = templates.find(name);
+            return it != templates.end() ? it->second : nullptr;
+        });
     }
 
     /// An event-list entry that journals "event:say <word>" when invoked.

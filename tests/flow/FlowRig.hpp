@@ -16,50 +16,14 @@
 #include "platform/FieldCodec.hpp"
 #include "platform/Log.hpp"
 #include "platform/ProjectSettings.hpp"
+#include "tests/support/NameReader.hpp"
 #include "tests/support/Recorder.hpp"
 
 namespace flow_rig {
 
-/// References by object name; an event list entry is {"target": name, "script": kind,
-/// "method": name}.
-class NameReader final : public FieldReader {
-  public:
-    explicit NameReader(World& world) : world_(world) {}
-    std::vector<std::string> faults;
+using support::NameReader;
 
-    void fault(const std::string& message) override { faults.push_back(message); }
-    SceneObject* object(const nlohmann::json& ref) override {
-        if (ref.is_null()) return nullptr;
-        SceneObject* o = ref.is_string() ? world_.find(ref.get<std::string>()) : nullptr;
-        if (o == nullptr) fault("no object " + ref.dump());
-        return o;
-    }
-    Script* script(const nlohmann::json& ref, const ScriptKind& kind) override {
-        SceneObject* o = object(ref.is_object() ? ref.at("object") : ref);
-        return o != nullptr ? o->getScript(kind) : nullptr;
-    }
-    Part* part(const nlohmann::json&, const std::type_info&) override { return nullptr; }
-    TemplateRef templ(const nlohmann::json&) override { return nullptr; }
-    void eventList(const nlohmann::json& value, EventList& out) override {
-        out = EventList{};
-        for (const auto& e : value)
-            out.add({Handle<SceneObject>(object(e["target"])),
-                     ScriptKinds::find(e["script"].get<std::string>()),
-                     e["method"].get<std::string>(),
-                     {}});
-    }
-
-  private:
-    World& world_;
-};
-
-inline void setField(Script& script, const std::string& field, const nlohmann::json& value) {
-    NameReader reader(script.world());
-    const FieldInfo* info = script.kind().field(field);
-    ASSERT_NE(info, nullptr) << script.kind().name << "." << field;
-    info->read(script, value, reader);
-    ASSERT_TRUE(reader.faults.empty()) << reader.faults.front();
-}
+using support::setField;
 
 /// An event list of one entry: Ping on the Recorder of the named object.
 inline nlohmann::json pingOf(const std::string& objectName) {

@@ -21,58 +21,16 @@
 #include "platform/Log.hpp"
 #include "platform/audio/Audio.hpp"
 #include "player/PlayerHealth.hpp"
+#include "tests/support/NameReader.hpp"
 #include "tests/support/Recorder.hpp"
 
 namespace musicui {
 inline const std::string kMenuTheme = "audio/menuTheme.ogg";
 inline const std::string kLevel4Song = "audio/gatewayToTheTruth.ogg";
 
-/// Resolves references by object name, and event lists of {target, script, method}.
-class NameReader final : public FieldReader {
-  public:
-    explicit NameReader(World& world) : world_(world) {}
-    std::vector<std::string> faults;
+using support::NameReader;
 
-    void fault(const std::string& message) override { faults.push_back(message); }
-    SceneObject* object(const nlohmann::json& ref) override {
-        if (ref.is_null()) return nullptr;
-        SceneObject* o = ref.is_string() ? world_.find(ref.get<std::string>()) : nullptr;
-        if (o == nullptr) fault("no object " + ref.dump());
-        return o;
-    }
-    Script* script(const nlohmann::json& ref, const ScriptKind& kind) override {
-        SceneObject* o = object(ref);
-        return o != nullptr ? o->getScript(kind) : nullptr;
-    }
-    Part* part(const nlohmann::json& ref, const std::type_info& type) override {
-        SceneObject* o = object(ref);
-        if (o == nullptr) return nullptr;
-        for (const auto& p : o->parts())
-            if (const Part& candidate = *p; typeid(candidate) == type) return p.get();
-        fault("no such part on " + o->name());
-        return nullptr;
-    }
-    TemplateRef templ(const nlohmann::json&) override { return nullptr; }
-    void eventList(const nlohmann::json& value, EventList& out) override {
-        out = EventList{};
-        for (const auto& e : value)
-            out.add({Handle<SceneObject>(object(e["target"])),
-                     ScriptKinds::find(e["script"].get<std::string>()),
-                     e["method"].get<std::string>(),
-                     {}});
-    }
-
-  private:
-    World& world_;
-};
-
-inline void setField(Script& script, const std::string& field, const nlohmann::json& value) {
-    NameReader reader(script.world());
-    const FieldInfo* info = script.kind().field(field);
-    ASSERT_NE(info, nullptr) << script.kind().name << "." << field;
-    info->read(script, value, reader);
-    ASSERT_TRUE(reader.faults.empty()) << reader.faults.front();
-}
+using support::setField;
 
 /// A speech bubble: one object with a text renderer.
 class BubbleTemplate final : public Template {

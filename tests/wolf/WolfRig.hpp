@@ -28,6 +28,7 @@
 #include "player/PlayerController.hpp"
 #include "player/PlayerHealth.hpp"
 #include "player/PlayerMovement.hpp"
+#include "tests/support/NameReader.hpp"
 #include "tests/support/Recorder.hpp"
 
 namespace wolf_rig {
@@ -38,46 +39,9 @@ constexpr int kEnemyBack = 17;
 constexpr int kPlayerHealth = 100;
 constexpr float kFrame = 1.0f / 60.0f;
 
-/// Resolves references by object name: "Name" is an object, {"object": "Name"} a script of the
-/// asked kind or the first part of the asked type on it.
-class NameReader final : public FieldReader {
-  public:
-    explicit NameReader(World& world) : world_(world) {}
-    std::vector<std::string> faults;
+using support::NameReader;
 
-    void fault(const std::string& message) override { faults.push_back(message); }
-    SceneObject* object(const nlohmann::json& ref) override {
-        if (ref.is_null()) return nullptr;
-        SceneObject* o = ref.is_string() ? world_.find(ref.get<std::string>()) : nullptr;
-        if (o == nullptr) fault("no object " + ref.dump());
-        return o;
-    }
-    Script* script(const nlohmann::json& ref, const ScriptKind& kind) override {
-        SceneObject* o = object(ref.is_object() ? ref.at("object") : ref);
-        return o != nullptr ? o->getScript(kind) : nullptr;
-    }
-    Part* part(const nlohmann::json& ref, const std::type_info& type) override {
-        SceneObject* o = object(ref.is_object() ? ref.at("object") : ref);
-        if (o == nullptr) return nullptr;
-        for (const auto& p : o->parts())
-            if (typeid(*p) == type) return p.get();
-        fault("no part on " + o->name());
-        return nullptr;
-    }
-    TemplateRef templ(const nlohmann::json&) override { return nullptr; }
-    void eventList(const nlohmann::json&, EventList& out) override { out = EventList{}; }
-
-  private:
-    World& world_;
-};
-
-inline void setField(Script& script, const std::string& field, const nlohmann::json& value) {
-    NameReader reader(script.world());
-    const FieldInfo* info = script.kind().field(field);
-    ASSERT_NE(info, nullptr) << script.kind().name << "." << field;
-    info->read(script, value, reader);
-    ASSERT_TRUE(reader.faults.empty()) << reader.faults.front();
-}
+using support::setField;
 
 inline ProjectSettings settings() {
     ProjectSettings s;
