@@ -131,17 +131,17 @@ void drawHelmedHead(Painter& p, const BipedLook& l, const BipedPose& q, float r)
     quadTo(helm, {r * 1.2f, r * 1.05f}, {r * 1.2f, r * 0.15f});
     p.polygon(helm, l.trim);
     p.rect({-r * 1.2f, -r * 0.05f}, {r * 1.25f, r * 0.3f}, shade(l.trim, 0.7f));  // brow band
-    p.polygon({{r * 0.95f, r * 0.3f}, {r * 1.25f, r * 0.3f}, {r * 1.2f, -r * 0.5f},
+    p.polygon({{r * 0.95f, r * 0.3f},
+               {r * 1.25f, r * 0.3f},
+               {r * 1.2f, -r * 0.5f},
                {r * 1.0f, -r * 0.45f}},
               shade(l.trim, 0.7f));  // nose guard
     p.ellipse({-r * 0.2f, r * 0.85f}, r * 0.45f, r * 0.2f, shade(l.trim, 1.4f), -0.3f);
     if (q.eyesClosed)
-        p.stroke({{r * 0.4f, -r * 0.05f - r * 0.15f}, {r * 0.8f, -r * 0.2f}}, 1.2f,
-                 hex(0x140c0a));
+        p.stroke({{r * 0.4f, -r * 0.2f}, {r * 0.8f, -r * 0.2f}}, 1.2f, hex(0x140c0a));
     else
         p.circle({r * 0.62f, -r * 0.2f}, r * 0.16f, hex(0x140c0a));
-    drawHorn(p, {r * 0.1f, r * 0.8f}, {r * 2.0f, r * 1.0f}, {r * 1.6f, r * 2.5f}, r * 0.5f,
-             l.horn);
+    drawHorn(p, {r * 0.1f, r * 0.8f}, {r * 2.0f, r * 1.0f}, {r * 1.6f, r * 2.5f}, r * 0.5f, l.horn);
 }
 
 void drawHead(Painter& p, const BipedLook& l, const BipedPose& q, Pt head) {
@@ -199,8 +199,8 @@ void drawShoulderPiece(Painter& p, const BipedLook& l, const Joints& j) {
     if (fur)
         for (int i = 0; i < 4; ++i)  // darker locks so the fur reads as fur, not a poncho
             p.capsule(j.neck + Pt{(float(i) * 5 - 9) * s * b, -3 * s},
-                      j.neck + Pt{(float(i) * 5 - 10) * s * b, -(drop - 3) * s}, 1.2f * s,
-                      0.6f * s, l.cloakShadow);
+                      j.neck + Pt{(float(i) * 5 - 10) * s * b, -(drop - 3) * s}, 1.2f * s, 0.6f * s,
+                      l.cloakShadow);
 }
 
 /// Tunic, its hem over the thighs, the belt and the satchel on its strap.
@@ -217,8 +217,7 @@ void drawTorso(Painter& p, const BipedLook& l, const Joints& j) {
     if (l.outfit == Outfit::HoodedCloak) {
         p.stroke({j.neck + Pt{6 * s, -3 * s}, waist + Pt{-8 * s, 1 * s}}, 2.6f * s,
                  shade(l.leather, 0.75f));
-        p.roundRect(j.hip + Pt{-16 * s, -11 * s}, j.hip + Pt{-4 * s, 1 * s}, 2.5f * s,
-                    l.leather);
+        p.roundRect(j.hip + Pt{-16 * s, -11 * s}, j.hip + Pt{-4 * s, 1 * s}, 2.5f * s, l.leather);
         p.roundRect(j.hip + Pt{-16.5f * s, -4 * s}, j.hip + Pt{-3.5f * s, 1.5f * s}, 2 * s,
                     shade(l.leather, 0.75f));  // flap
     }
