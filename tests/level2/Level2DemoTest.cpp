@@ -1,0 +1,115 @@
+// The shipped demo replay played through the real Level 2: the animal crosses the dark plain,
+// leaps the buffalo's charge, bites its back until it falls, passes the palisade that drops
+// with it, and the drum's note leads on to the village.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+#include "app/registration/GameSetup.hpp"
+#include "enemies/EnemyHealth.hpp"
+#include "platform/Engine.hpp"
+#include "platform/Log.hpp"
+#include "platform/replay/Replay.hpp"
+#include "player/OpenDrums.hpp"
+#include "player/PlayerHealth.hpp"
+
+namespace {
+const std::string kContent = std::string(TOLVAREN_SOURCE_DIR) + "/content";
+constexpr std::string_view kLevel = "Level 2";
+constexpr std::string_view kNextLevel = "Level 3";
+
+struct Outcome {
+    std::vector<std::string> scenes;
+    bool buffaloAtStart = false;
+    bool buffaloGone = false;
+    int fewestBuffaloHitPoints = 1000;
+    bool bushTrampled = false;
+    bool palisadeOpened = false;
+    bool noteRead = false;
+    bool playerDied = false;
+    int lastPlayerHealth = 0;
+    std::uint64_t hash = 0;
+};
+
+// A checkout without the village scene still shows the hand-over: a stand-in takes its name.
+void ensureNextLevelExists(World& world) {
+    if (!world.scenes().contains(kNextLevel))
+        world.scenes().add(std::string(kNextLevel), [](World&) {});
+}
+
+void observe(World& world, long frame, bool trace, Outcome& out) {
+    const SceneObject* player = world.find("Player");
+    if (player == nullptr || world.activeSceneName() != kLevel) return;
+    const SceneObject* buffalo = world.find("Buffalo");
+    if (frame == 1) out.buffaloAtStart = buffalo != nullptr;
+    const EnemyHealth* buffaloHealth = buffalo ? buffalo->getScript<EnemyHealth>() : nullptr;
+    if (buffaloHealth != nullptr)
+        out.fewestBuffaloHitPoints =
+            std::min(out.fewestBuffaloHitPoints, buffaloHealth->getCurrentHealth());
+    if (out.buffaloAtStart && buffalo == nullptr) out.buffaloGone = true;
+    if (world.find("Bush Flattened") != nullptr) out.bushTrampled = true;
+    if (const SceneObject* palisade = world.find("Palisade"); palisade && !palisade->activeSelf())
+        out.palisadeOpened = true;
+    const auto* drums = player->getScript<OpenDrums>();
+    if (drums->isNoteOpened()) out.noteRead = true;
+    const auto* health = player->getScript<PlayerHealth>();
+    // Health reads 0 until the animal is released; a death is a fall from above 0.
+    if (out.lastPlayerHealth > 0 && health->health <= 0) out.playerDied = true;
+    out.lastPlayerHealth = health->health;
+    if (trace && frame % 5 == 0)
+        std::printf("frame %ld x %.2f y %.2f health %d | buffalo x %.2f facing %.0f hp %d\n", frame,
+                    player->position().x, player->position().y, health->health,
+                    buffalo ? buffalo->position().x : 0.0f,
+                    buffalo ? -buffalo->localScale().x : 0.0f,
+                    buffaloHealth ? buffaloHealth->getCurrentHealth() : -1);
+}
+
+Outcome playDemo(bool trace = false) {
+    Outcome out;
+    std::string error;
+    const auto replay = loadReplay(kContent + "/replays/level2.replay", error);
+    EXPECT_TRUE(replay.has_value()) << error;
+    if (!replay) return out;
+    const std::unique_ptr<World> world = buildGame(kContent, true);
+    EXPECT_NE(world, nullptr);
+    if (!world) return out;
+    ensureNextLevelExists(*world);
+    world->module<Input>()->setSource(std::make_unique<ReplaySource>(*replay));
+    world->activeSceneChanged.add(
+        [&](World*, const SceneChange& c) { out.scenes.push_back(c.current); });
+    EXPECT_TRUE(world->loadSceneNow(replay->scene));
+    for (long f = 1; f <= replay->lastFrame(); ++f) {
+        world->runFrame(1.0f / 60.0f);
+        observe(*world, f, trace, out);
+    }
+    out.hash = transformHash(*world);
+    return out;
+}
+}  // namespace
+
+TEST(Level2Demo, PlaysTheLevelThroughToTheVillage) {
+    devlog::setStderr(false);
+    const Outcome out = playDemo(std::getenv("TOLVAREN_TRACE") != nullptr);
+    devlog::setStderr(true);
+    EXPECT_TRUE(out.buffaloAtStart);
+    EXPECT_TRUE(out.bushTrampled);
+    EXPECT_EQ(out.fewestBuffaloHitPoints, 0);
+    EXPECT_TRUE(out.buffaloGone);
+    EXPECT_TRUE(out.palisadeOpened);
+    EXPECT_TRUE(out.noteRead);
+    EXPECT_FALSE(out.playerDied);
+    ASSERT_FALSE(out.scenes.empty());
+    EXPECT_EQ(out.scenes.front(), kLevel);
+    EXPECT_EQ(out.scenes.back(), kNextLevel);
+}
+
+TEST(Level2Demo, TheSameReplayEndsInTheSameStateTwice) {
+    devlog::setStderr(false);
+    const Outcome first = playDemo();
+    const Outcome second = playDemo();
+    devlog::setStderr(true);
+    EXPECT_NE(first.hash, 0u);
+    EXPECT_EQ(first.hash, second.hash);
+}
