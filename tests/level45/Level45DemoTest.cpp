@@ -1,0 +1,127 @@
+// The shipped replays of the last two levels played through the real scenes: the ascent is
+// climbed to its two drums and leads to the wolf; the wolf is bitten to death, its closing
+// cutscene raises the last drum, and that note returns the game to the menu.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <set>
+
+#include "app/registration/GameSetup.hpp"
+#include "enemies/EnemyHealth.hpp"
+#include "platform/Engine.hpp"
+#include "platform/Log.hpp"
+#include "platform/replay/Replay.hpp"
+#include "player/OpenDrums.hpp"
+#include "player/PlayerHealth.hpp"
+
+namespace {
+const std::string kContent = std::string(TOLVAREN_SOURCE_DIR) + "/content";
+
+struct Outcome {
+    std::vector<std::string> scenes;
+    std::set<std::string> notesRead;
+    float highestY = -1e9f;
+    int lowestWolfHealth = 1000;
+    bool wolfSpoke = false;
+    bool wolfGone = false;
+    bool finalDrumRaised = false;
+    bool finalTimelineStarted = false;
+    bool playerDied = false;
+    int lastPlayerHealth = 0;
+    std::uint64_t hash = 0;
+};
+
+bool isActive(World& world, const char* name) {
+    const SceneObject* o = world.find(name);
+    return o != nullptr && o->activeInScene();
+}
+
+void observe(World& world, const std::string& level, Outcome& out, long frame) {
+    SceneObject* player = world.find("Player");
+    if (player == nullptr || world.activeSceneName() != level) return;
+    const auto* drums = player->getScript<OpenDrums>();
+    const auto* health = player->getScript<PlayerHealth>();
+    if (drums->isNoteOpened() && drums->drumText) out.notesRead.insert(drums->drumText->text);
+    out.highestY = std::max(out.highestY, player->position().y);
+    // Health is 0 until the scene's first frame sets it; only a fall from above counts.
+    if (out.lastPlayerHealth > 0 && health->health <= 0) out.playerDied = true;
+    out.lastPlayerHealth = health->health;
+    int wolfHealth = -1;
+    if (SceneObject* wolf = world.find("Wolf")) {
+        wolfHealth = wolf->getScript<EnemyHealth>()->getCurrentHealth();
+        out.lowestWolfHealth = std::min(out.lowestWolfHealth, wolfHealth);
+    } else if (level == "Level 5") {
+        out.wolfGone = true;
+    }
+    out.wolfSpoke = out.wolfSpoke || isActive(world, "Wolf Dialog");
+    out.finalDrumRaised = out.finalDrumRaised || isActive(world, "Final Drum");
+    out.finalTimelineStarted = out.finalTimelineStarted || isActive(world, "Final Timeline");
+    if (std::getenv("TOLVAREN_TRACE") != nullptr && frame % 15 == 0) {
+        const SceneObject* wolf = world.find("Wolf");
+        std::printf("frame %ld x %.2f y %.2f health %d note %d wolf x %.2f hp %d\n", frame,
+                    player->position().x, player->position().y, health->health,
+                    drums->isNoteOpened(), wolf ? wolf->position().x : 0.0f, wolfHealth);
+    }
+}
+
+Outcome play(const std::string& replayFile, const std::string& level) {
+    Outcome out;
+    std::string error;
+    const auto replay = loadReplay(kContent + "/replays/" + replayFile, error);
+    EXPECT_TRUE(replay.has_value()) << error;
+    if (!replay) return out;
+    const std::unique_ptr<World> world = buildGame(kContent, true);
+    EXPECT_NE(world, nullptr);
+    if (!world) return out;
+    world->module<Input>()->setSource(std::make_unique<ReplaySource>(*replay));
+    world->activeSceneChanged.add(
+        [&](World*, const SceneChange& c) { out.scenes.push_back(c.current); });
+    EXPECT_TRUE(world->loadSceneNow(replay->scene));
+    for (long f = 1; f <= replay->lastFrame(); ++f) {
+        world->runFrame(1.0f / 60.0f);
+        observe(*world, level, out, f);
+    }
+    out.hash = transformHash(*world);
+    return out;
+}
+
+Outcome quietly(const std::string& replayFile, const std::string& level) {
+    devlog::setStderr(false);
+    Outcome out = play(replayFile, level);
+    devlog::setStderr(true);
+    return out;
+}
+}  // namespace
+
+TEST(Level4Demo, ClimbsToTheSummitAndTheSecondDrumLeadsToTheWolf) {
+    const Outcome out = quietly("level4.replay", "Level 4");
+    EXPECT_GT(out.highestY, 8.5f);  // on the summit, whose top is at 9
+    EXPECT_EQ(out.notesRead.size(), 2u);
+    ASSERT_FALSE(out.scenes.empty());
+    EXPECT_EQ(out.scenes.front(), "Level 4");
+    EXPECT_EQ(out.scenes.back(), "Level 5");
+}
+
+TEST(Level5Demo, BitesTheWolfToDeathAndTheLastDrumReturnsToTheMenu) {
+    const Outcome out = quietly("level5.replay", "Level 5");
+    EXPECT_EQ(out.lowestWolfHealth, 0);
+    EXPECT_TRUE(out.wolfSpoke);
+    EXPECT_TRUE(out.wolfGone);
+    EXPECT_TRUE(out.finalDrumRaised);
+    EXPECT_TRUE(out.finalTimelineStarted);
+    EXPECT_FALSE(out.playerDied);
+    EXPECT_EQ(out.notesRead.size(), 1u);
+    ASSERT_FALSE(out.scenes.empty());
+    EXPECT_EQ(out.scenes.front(), "Level 5");
+    EXPECT_EQ(out.scenes.back(), "MainMenu");
+}
+
+TEST(LevelDemos, TheSameReplayEndsInTheSameStateTwice) {
+    for (const char* replay : {"level4.replay", "level5.replay"}) {
+        const Outcome first = quietly(replay, "none");
+        const Outcome second = quietly(replay, "none");
+        EXPECT_NE(first.hash, 0u) << replay;
+        EXPECT_EQ(first.hash, second.hash) << replay;
+    }
+}
