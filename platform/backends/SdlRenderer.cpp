@@ -8,6 +8,8 @@
 #include <cmath>
 #include <stdexcept>
 
+#include <vector>
+
 #include "platform/Log.hpp"
 
 namespace {
@@ -15,6 +17,8 @@ constexpr const char* kFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.t
 // Text sizes outside this range (pixels) are clamped: smaller is unreadable, larger wastes memory.
 constexpr int kMinTextPixels = 4;
 constexpr int kMaxTextPixels = 400;
+// Distance between the centres of two lines of text, in multiples of the font size.
+constexpr float kLineSpacing = 1.2f;
 // Rendered text lines kept; past this the cache starts over (changing texts such as a timer
 // would otherwise grow it without end).
 constexpr std::size_t kMaxTextLines = 512;
@@ -162,6 +166,24 @@ void SdlRenderer::drawText(std::string_view text, float pixelHeight, Rgba color,
     if (text.empty() || !std::isfinite(pixelHeight)) return;
     const int px =
         std::clamp(static_cast<int>(std::lround(pixelHeight)), kMinTextPixels, kMaxTextPixels);
+    // Lines are stacked around the centre; the font itself draws no line breaks.
+    std::vector<std::string_view> rows;
+    for (std::size_t start = 0;;) {
+        const std::size_t end = text.find('\n', start);
+        rows.push_back(text.substr(start, end == std::string_view::npos ? end : end - start));
+        if (end == std::string_view::npos) break;
+        start = end + 1;
+    }
+    const float rowHeight = static_cast<float>(px) * kLineSpacing;
+    float y = centre.y - rowHeight * static_cast<float>(rows.size() - 1) / 2;
+    for (std::string_view row : rows) {
+        drawLine(row, px, color, {centre.x, y});
+        y += rowHeight;
+    }
+}
+
+void SdlRenderer::drawLine(std::string_view text, int px, Rgba color, Vec2 centre) {
+    if (text.empty()) return;
     const TextLine* l = line(text, px);
     if (l == nullptr) return;
     const SDL_Color c = sdlColor(color);

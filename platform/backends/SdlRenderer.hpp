@@ -33,6 +33,8 @@ class SdlRenderer : public Renderer {
     void drawTriangles(std::span<const Vertex> vertices, std::span<const int> indices,
                        TextureId texture, Blend blend) override;
     void drawText(std::string_view text, float pixelHeight, Rgba color, Vec2 centre) override;
+    /// One line of text, no breaks in it.
+    void drawLine(std::string_view text, int px, Rgba color, Vec2 centre);
 
     [[nodiscard]] SDL_Renderer* sdl() const { return renderer_; }
 

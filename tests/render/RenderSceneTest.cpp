@@ -267,3 +267,37 @@ TEST(Letterbox, KeepsSixteenByNineWithBarsAroundIt) {
     EXPECT_EQ(std::get<0>(wide.pixel(10, 150)), 0);  // in the bar
     EXPECT_EQ(std::get<0>(wide.pixel(400, 150)), 255);
 }
+
+namespace {
+// Rows of the picture that hold any dark ink, as [first, last] runs.
+std::vector<std::pair<int, int>> inkedRows(const OffscreenRenderer& r, int width, int height) {
+    std::vector<std::pair<int, int>> runs;
+    bool inside = false;
+    for (int y = 0; y < height; ++y) {
+        bool ink = false;
+        for (int x = 0; x < width && !ink; ++x) ink = std::get<0>(r.pixel(x, y)) < 128;
+        if (ink && !inside) runs.push_back({y, y});
+        if (ink) runs.back().second = y;
+        inside = ink;
+    }
+    return runs;
+}
+}  // namespace
+
+TEST(Text, LineBreaksStackLinesAroundTheCentre) {
+    struct Case {
+        const char* text;
+        std::size_t rows;
+    };
+    for (const Case c : {Case{"Hush", 1}, Case{"Hush\nnow", 2}, Case{"one\ntwo\nthree", 3}}) {
+        SCOPED_TRACE(c.text);
+        OffscreenRenderer r(320, 180);
+        r.beginFrame({1, 1, 1, 1});
+        r.drawText(c.text, 30.0f, {0, 0, 0, 1}, {160, 90});
+        r.endFrame();
+        const auto runs = inkedRows(r, 320, 180);
+        ASSERT_EQ(runs.size(), c.rows);
+        // Stacked evenly about the centre line.
+        EXPECT_NEAR((runs.front().first + runs.back().second) / 2.0, 90.0, 12.0);
+    }
+}
