@@ -88,7 +88,7 @@ TEST(Level1Demo, PlaysTheLevelThroughToTheNextScene) {
     EXPECT_EQ(out.notesRead.size(), 2u);
     ASSERT_FALSE(out.scenes.empty());
     EXPECT_EQ(out.scenes.front(), "Level 1");
-    EXPECT_EQ(out.scenes.back(), "Forest Edge Rest");
+    EXPECT_EQ(out.scenes.back(), "Level 2");
 }
 
 TEST(Level1Demo, TheSameReplayEndsInTheSameStateTwice) {
