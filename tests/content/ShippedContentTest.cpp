@@ -5,8 +5,10 @@
 #include <fstream>
 
 #include "app/registration/GameSetup.hpp"
+#include "platform/Engine.hpp"
 #include "platform/Log.hpp"
 #include "platform/level/ContentCheck.hpp"
+#include "platform/level/LevelContent.hpp"
 
 namespace fs = std::filesystem;
 
@@ -70,6 +72,35 @@ TEST(ShippedContent, CheckingAFolderChecksItsLevelDataNotItsSchemas) {
          {kContent, kContent / "schemas", kContent / "scenes", kContent / "templates"}) {
         const FaultList faults = checkContentFile(kContent, folder, hooks);
         EXPECT_TRUE(faults.empty()) << folder << ": " << faults.front();
+    }
+    devlog::setStderr(true);
+}
+
+TEST(ShippedContent, EveryEnemyBackReachesDownToWhereTheBiteProbes) {
+    // The bite sweeps a 0.1-unit circle (a thin ray facing left) along the animal's feet, so
+    // a back that starts higher up can never be bitten.
+    constexpr float kBiteProbeRadius = 0.1f;
+    devlog::setStderr(false);
+    const std::unique_ptr<World> world = buildGame(kContent.string(), true);
+    ASSERT_NE(world, nullptr);
+    FaultList faults;
+    const auto content = LevelContent::open(kContent, faults);
+    for (const char* name : {"Hunter", "Buffalo", "Chief", "Wolf"}) {
+        SCOPED_TRACE(name);
+        const TemplateRef templ = content->templates().find(name, faults).found;
+        ASSERT_NE(templ, nullptr);
+        SceneObject& enemy = templ->instantiate(*world, {0, 0, 0}, 0.0f);
+        std::vector<SceneObject*> backs;
+        for (SceneObject* o : world->findAllWithTag("EnemyBack"))
+            if (o == &enemy || o->isDescendantOf(enemy)) backs.push_back(o);
+        ASSERT_EQ(backs.size(), 1u);
+        const BoxCollider* box = backs.front()->getPart<BoxCollider>();
+        ASSERT_NE(box, nullptr);
+        const float bottom = backs.front()->position().y +
+                             (box->offset().y - box->size().y / 2) * backs.front()->lossyScale().y;
+        EXPECT_LE(bottom - enemy.position().y, kBiteProbeRadius);
+        world->destroy(*enemy.root());
+        world->runFrame(1.0f / 60.0f);
     }
     devlog::setStderr(true);
 }
