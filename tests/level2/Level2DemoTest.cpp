@@ -7,16 +7,14 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/registration/GameSetup.hpp"
 #include "enemies/EnemyHealth.hpp"
 #include "platform/Engine.hpp"
 #include "platform/Log.hpp"
-#include "platform/replay/Replay.hpp"
 #include "player/OpenDrums.hpp"
 #include "player/PlayerHealth.hpp"
+#include "tests/support/DemoRun.hpp"
 
 namespace {
-const std::string kContent = std::string(TOLVAREN_SOURCE_DIR) + "/content";
 constexpr std::string_view kLevel = "Level 2";
 constexpr std::string_view kNextLevel = "Level 3";
 
@@ -32,12 +30,6 @@ struct Outcome {
     int lastPlayerHealth = 0;
     std::uint64_t hash = 0;
 };
-
-// A checkout without the village scene still shows the hand-over: a stand-in takes its name.
-void ensureNextLevelExists(World& world) {
-    if (!world.scenes().contains(kNextLevel))
-        world.scenes().add(std::string(kNextLevel), [](World&) {});
-}
 
 void observe(World& world, long frame, bool trace, Outcome& out) {
     const SceneObject* player = world.find("Player");
@@ -68,31 +60,16 @@ void observe(World& world, long frame, bool trace, Outcome& out) {
 
 Outcome playDemo(bool trace = false) {
     Outcome out;
-    std::string error;
-    const auto replay = loadReplay(kContent + "/replays/level2.replay", error);
-    EXPECT_TRUE(replay.has_value()) << error;
-    if (!replay) return out;
-    const std::unique_ptr<World> world = buildGame(kContent, true);
-    EXPECT_NE(world, nullptr);
-    if (!world) return out;
-    ensureNextLevelExists(*world);
-    world->module<Input>()->setSource(std::make_unique<ReplaySource>(*replay));
-    world->activeSceneChanged.add(
-        [&](World*, const SceneChange& c) { out.scenes.push_back(c.current); });
-    EXPECT_TRUE(world->loadSceneNow(replay->scene));
-    for (long f = 1; f <= replay->lastFrame(); ++f) {
-        world->runFrame(1.0f / 60.0f);
-        observe(*world, f, trace, out);
-    }
-    out.hash = transformHash(*world);
+    const support::DemoRun run = support::playShippedReplay(
+        "level2.replay", [&](World& world, long frame) { observe(world, frame, trace, out); });
+    out.scenes = run.scenes;
+    out.hash = run.hash;
     return out;
 }
 }  // namespace
 
 TEST(Level2Demo, PlaysTheLevelThroughToTheVillage) {
-    devlog::setStderr(false);
     const Outcome out = playDemo(std::getenv("TOLVAREN_TRACE") != nullptr);
-    devlog::setStderr(true);
     EXPECT_TRUE(out.buffaloAtStart);
     EXPECT_TRUE(out.bushTrampled);
     EXPECT_EQ(out.fewestBuffaloHitPoints, 0);
@@ -106,10 +83,8 @@ TEST(Level2Demo, PlaysTheLevelThroughToTheVillage) {
 }
 
 TEST(Level2Demo, TheSameReplayEndsInTheSameStateTwice) {
-    devlog::setStderr(false);
     const Outcome first = playDemo();
     const Outcome second = playDemo();
-    devlog::setStderr(true);
     EXPECT_NE(first.hash, 0u);
     EXPECT_EQ(first.hash, second.hash);
 }

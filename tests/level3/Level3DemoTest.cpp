@@ -7,17 +7,15 @@
 #include <cstdio>
 #include <set>
 
-#include "app/registration/GameSetup.hpp"
 #include "enemies/EnemyHealth.hpp"
 #include "platform/Engine.hpp"
 #include "platform/Log.hpp"
-#include "platform/replay/Replay.hpp"
 #include "player/HideBush.hpp"
 #include "player/OpenDrums.hpp"
 #include "player/PlayerHealth.hpp"
+#include "tests/support/DemoRun.hpp"
 
 namespace {
-const std::string kContent = std::string(TOLVAREN_SOURCE_DIR) + "/content";
 constexpr const char* kLevel = "Level 3";
 
 struct Outcome {
@@ -62,50 +60,37 @@ void traceFrame(World& world, long frame, const SceneObject& player) {
 
 Outcome playDemo(bool trace = false) {
     Outcome out;
-    std::string error;
-    const auto replay = loadReplay(kContent + "/replays/level3.replay", error);
-    EXPECT_TRUE(replay.has_value()) << error;
-    if (!replay) return out;
-    const std::unique_ptr<World> world = buildGame(kContent, true);
-    EXPECT_NE(world, nullptr);
-    if (!world) return out;
-    // The next level may not be shipped yet: an empty scene stands in, so the change shows.
-    if (!world->scenes().contains("Level 4")) world->scenes().add("Level 4", [](World&) {});
-    world->module<Input>()->setSource(std::make_unique<ReplaySource>(*replay));
-    world->activeSceneChanged.add(
-        [&](World*, const SceneChange& c) { out.scenes.push_back(c.current); });
-    EXPECT_TRUE(world->loadSceneNow(replay->scene));
     int lastHealth = 0;
-    for (long f = 1; f <= replay->lastFrame(); ++f) {
-        world->runFrame(1.0f / 60.0f);
-        SceneObject* player = world->find("Player");
-        if (player == nullptr || world->activeSceneName() != kLevel) continue;
-        const auto* drums = player->getScript<OpenDrums>();
-        if (player->getScript<HideBush>()->isHiding()) out.hid = true;
-        if (drums->isNoteOpened() && drums->drumText) out.notesRead.insert(drums->drumText->text);
-        // Health reads 0 until the animal is released; a death is a fall to 0 from above.
-        const int health = player->getScript<PlayerHealth>()->health;
-        if (health <= 0 && lastHealth > 0) out.died = true;
-        lastHealth = health;
-        if (world->timeScale() > 0.0f && world->timeScale() < 0.5f && !out.died)
-            out.slowedTime = true;
-        if (anyActive(*world, "Chief Falls A", "Chief Falls B")) out.chiefCutscenePlayed = true;
-        if (const SceneObject* gate = world->find("Arena Gate"); gate && gate->activeSelf())
-            out.arenaClosed = true;
-        out.furthestX = std::max(out.furthestX, player->position().x);
-        out.huntersLeft = livingHunters(*world);
-        if (f == 1) out.huntersAtStart = out.huntersLeft;
-        if (trace && f % 15 == 0) traceFrame(*world, f, *player);
-    }
-    out.hash = transformHash(*world);
+    const support::DemoRun run =
+        support::playShippedReplay("level3.replay", [&](World& world, long frame) {
+            SceneObject* player = world.find("Player");
+            if (player == nullptr || world.activeSceneName() != kLevel) return;
+            const auto* drums = player->getScript<OpenDrums>();
+            if (player->getScript<HideBush>()->isHiding()) out.hid = true;
+            if (drums->isNoteOpened() && drums->drumText)
+                out.notesRead.insert(drums->drumText->text);
+            // Health reads 0 until the animal is released; a death is a fall to 0 from above.
+            const int health = player->getScript<PlayerHealth>()->health;
+            if (health <= 0 && lastHealth > 0) out.died = true;
+            lastHealth = health;
+            if (world.timeScale() > 0.0f && world.timeScale() < 0.5f && !out.died)
+                out.slowedTime = true;
+            if (anyActive(world, "Chief Falls A", "Chief Falls B")) out.chiefCutscenePlayed = true;
+            if (const SceneObject* gate = world.find("Arena Gate"); gate && gate->activeSelf())
+                out.arenaClosed = true;
+            out.furthestX = std::max(out.furthestX, player->position().x);
+            out.huntersLeft = livingHunters(world);
+            if (frame == 1) out.huntersAtStart = out.huntersLeft;
+            if (trace && frame % 15 == 0) traceFrame(world, frame, *player);
+        });
+    out.scenes = run.scenes;
+    out.hash = run.hash;
     return out;
 }
 }  // namespace
 
 TEST(Level3Demo, PlaysTheVillageThroughToTheNextScene) {
-    devlog::setStderr(false);
     const Outcome out = playDemo(std::getenv("TOLVAREN_TRACE") != nullptr);
-    devlog::setStderr(true);
     EXPECT_FALSE(out.died);
     EXPECT_TRUE(out.hid);
     EXPECT_TRUE(out.slowedTime);
@@ -120,10 +105,8 @@ TEST(Level3Demo, PlaysTheVillageThroughToTheNextScene) {
 }
 
 TEST(Level3Demo, TheSameReplayEndsInTheSameStateTwice) {
-    devlog::setStderr(false);
     const Outcome first = playDemo();
     const Outcome second = playDemo();
-    devlog::setStderr(true);
     EXPECT_NE(first.hash, 0u);
     EXPECT_EQ(first.hash, second.hash);
 }

@@ -7,16 +7,14 @@
 #include <cstdlib>
 #include <set>
 
-#include "app/registration/GameSetup.hpp"
 #include "enemies/EnemyHealth.hpp"
 #include "platform/Engine.hpp"
 #include "platform/Log.hpp"
-#include "platform/replay/Replay.hpp"
 #include "player/OpenDrums.hpp"
 #include "player/PlayerHealth.hpp"
+#include "tests/support/DemoRun.hpp"
 
 namespace {
-const std::string kContent = std::string(TOLVAREN_SOURCE_DIR) + "/content";
 
 struct Outcome {
     std::vector<std::string> scenes;
@@ -67,35 +65,17 @@ void observe(World& world, const std::string& level, Outcome& out, long frame) {
 
 Outcome play(const std::string& replayFile, const std::string& level) {
     Outcome out;
-    std::string error;
-    const auto replay = loadReplay(kContent + "/replays/" + replayFile, error);
-    EXPECT_TRUE(replay.has_value()) << error;
-    if (!replay) return out;
-    const std::unique_ptr<World> world = buildGame(kContent, true);
-    EXPECT_NE(world, nullptr);
-    if (!world) return out;
-    world->module<Input>()->setSource(std::make_unique<ReplaySource>(*replay));
-    world->activeSceneChanged.add(
-        [&](World*, const SceneChange& c) { out.scenes.push_back(c.current); });
-    EXPECT_TRUE(world->loadSceneNow(replay->scene));
-    for (long f = 1; f <= replay->lastFrame(); ++f) {
-        world->runFrame(1.0f / 60.0f);
-        observe(*world, level, out, f);
-    }
-    out.hash = transformHash(*world);
+    const support::DemoRun run = support::playShippedReplay(
+        replayFile, [&](World& world, long frame) { observe(world, level, out, frame); });
+    out.scenes = run.scenes;
+    out.hash = run.hash;
     return out;
 }
 
-Outcome quietly(const std::string& replayFile, const std::string& level) {
-    devlog::setStderr(false);
-    Outcome out = play(replayFile, level);
-    devlog::setStderr(true);
-    return out;
-}
 }  // namespace
 
 TEST(Level4Demo, ClimbsToTheSummitAndTheSecondDrumLeadsToTheWolf) {
-    const Outcome out = quietly("level4.replay", "Level 4");
+    const Outcome out = play("level4.replay", "Level 4");
     EXPECT_GT(out.highestY, 8.5f);  // on the summit, whose top is at 9
     EXPECT_EQ(out.notesRead.size(), 2u);
     ASSERT_FALSE(out.scenes.empty());
@@ -104,7 +84,7 @@ TEST(Level4Demo, ClimbsToTheSummitAndTheSecondDrumLeadsToTheWolf) {
 }
 
 TEST(Level5Demo, BitesTheWolfToDeathAndTheLastDrumReturnsToTheMenu) {
-    const Outcome out = quietly("level5.replay", "Level 5");
+    const Outcome out = play("level5.replay", "Level 5");
     EXPECT_EQ(out.lowestWolfHealth, 0);
     EXPECT_TRUE(out.wolfSpoke);
     EXPECT_TRUE(out.wolfGone);
@@ -119,8 +99,8 @@ TEST(Level5Demo, BitesTheWolfToDeathAndTheLastDrumReturnsToTheMenu) {
 
 TEST(LevelDemos, TheSameReplayEndsInTheSameStateTwice) {
     for (const char* replay : {"level4.replay", "level5.replay"}) {
-        const Outcome first = quietly(replay, "none");
-        const Outcome second = quietly(replay, "none");
+        const Outcome first = play(replay, "none");
+        const Outcome second = play(replay, "none");
         EXPECT_NE(first.hash, 0u) << replay;
         EXPECT_EQ(first.hash, second.hash) << replay;
     }

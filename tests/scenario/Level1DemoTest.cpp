@@ -6,17 +6,14 @@
 #include <filesystem>
 #include <set>
 
-#include "app/registration/GameSetup.hpp"
 #include "platform/Engine.hpp"
 #include "platform/Log.hpp"
-#include "platform/replay/Replay.hpp"
 #include "player/HideBush.hpp"
 #include "player/OpenDrums.hpp"
 #include "player/PlayerHealth.hpp"
+#include "tests/support/DemoRun.hpp"
 
 namespace {
-const std::string kContent = std::string(TOLVAREN_SOURCE_DIR) + "/content";
-
 struct Outcome {
     std::vector<std::string> scenes;
     std::set<std::string> notesRead;
@@ -32,52 +29,42 @@ struct Outcome {
 
 Outcome playDemo(bool trace = false) {
     Outcome out;
-    std::string error;
-    const auto replay = loadReplay(kContent + "/replays/level1.replay", error);
-    EXPECT_TRUE(replay.has_value()) << error;
-    if (!replay) return out;
-    const std::unique_ptr<World> world = buildGame(kContent, true);
-    EXPECT_NE(world, nullptr);
-    if (!world) return out;
-    world->module<Input>()->setSource(std::make_unique<ReplaySource>(*replay));
-    world->activeSceneChanged.add(
-        [&](World*, const SceneChange& c) { out.scenes.push_back(c.current); });
-    EXPECT_TRUE(world->loadSceneNow(replay->scene));
     int lastHealth = 0;
-    for (long f = 1; f <= replay->lastFrame(); ++f) {
-        world->runFrame(1.0f / 60.0f);
-        SceneObject* player = world->find("Player");
-        if (player == nullptr || world->activeSceneName() != "Level 1") continue;
-        const auto* hide = player->getScript<HideBush>();
-        const auto* drums = player->getScript<OpenDrums>();
-        const auto* health = player->getScript<PlayerHealth>();
-        if (hide->isHiding()) out.hid = true;
-        if (out.hid && !hide->isHiding()) out.leftBushAfterHiding = true;
-        if (drums->isNoteOpened() && drums->drumText) out.notesRead.insert(drums->drumText->text);
-        if (health->health > lastHealth && lastHealth > 0) out.gainedHealth = true;
-        lastHealth = health->health;
-        out.furthestX = std::max(out.furthestX, player->position().x);
-        std::size_t hunters = 0;
-        for (const SceneObject* o : world->allObjects()) hunters += o->name() == "Hunter" ? 1 : 0;
-        if (f == 1) out.huntersAtStart = hunters;
-        out.huntersLeft = hunters;
-        if (const SceneObject* palisade = world->find("Palisade");
-            palisade != nullptr && !palisade->activeSelf())
-            out.palisadeOpened = true;
-        if (trace && f % 30 == 0)
-            std::printf("frame %ld x %.2f y %.2f health %d hiding %d note %d\n", f,
-                        player->position().x, player->position().y, health->health,
-                        hide->isHiding(), drums->isNoteOpened());
-    }
-    out.hash = transformHash(*world);
+    const support::DemoRun run =
+        support::playShippedReplay("level1.replay", [&](World& world, long f) {
+            SceneObject* player = world.find("Player");
+            if (player == nullptr || world.activeSceneName() != "Level 1") return;
+            const auto* hide = player->getScript<HideBush>();
+            const auto* drums = player->getScript<OpenDrums>();
+            const auto* health = player->getScript<PlayerHealth>();
+            if (hide->isHiding()) out.hid = true;
+            if (out.hid && !hide->isHiding()) out.leftBushAfterHiding = true;
+            if (drums->isNoteOpened() && drums->drumText)
+                out.notesRead.insert(drums->drumText->text);
+            if (health->health > lastHealth && lastHealth > 0) out.gainedHealth = true;
+            lastHealth = health->health;
+            out.furthestX = std::max(out.furthestX, player->position().x);
+            std::size_t hunters = 0;
+            for (const SceneObject* o : world.allObjects())
+                hunters += o->name() == "Hunter" ? 1 : 0;
+            if (f == 1) out.huntersAtStart = hunters;
+            out.huntersLeft = hunters;
+            if (const SceneObject* palisade = world.find("Palisade");
+                palisade != nullptr && !palisade->activeSelf())
+                out.palisadeOpened = true;
+            if (trace && f % 30 == 0)
+                std::printf("frame %ld x %.2f y %.2f health %d hiding %d note %d\n", f,
+                            player->position().x, player->position().y, health->health,
+                            hide->isHiding(), drums->isNoteOpened());
+        });
+    out.scenes = run.scenes;
+    out.hash = run.hash;
     return out;
 }
 }  // namespace
 
 TEST(Level1Demo, PlaysTheLevelThroughToTheNextScene) {
-    devlog::setStderr(false);
     const Outcome out = playDemo(std::getenv("TOLVAREN_TRACE") != nullptr);
-    devlog::setStderr(true);
     EXPECT_TRUE(out.hid);
     EXPECT_TRUE(out.leftBushAfterHiding);
     EXPECT_TRUE(out.gainedHealth);
@@ -92,10 +79,8 @@ TEST(Level1Demo, PlaysTheLevelThroughToTheNextScene) {
 }
 
 TEST(Level1Demo, TheSameReplayEndsInTheSameStateTwice) {
-    devlog::setStderr(false);
     const Outcome first = playDemo();
     const Outcome second = playDemo();
-    devlog::setStderr(true);
     EXPECT_NE(first.hash, 0u);
     EXPECT_EQ(first.hash, second.hash);
 }

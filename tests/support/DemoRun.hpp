@@ -1,0 +1,57 @@
+#pragma once
+// Plays one of the shipped replays through the real game, headless and with fixed frames, the
+// way `tolvaren --headless --replay` does, and lets a test watch every frame.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/registration/GameSetup.hpp"
+#include "platform/Engine.hpp"
+#include "platform/Log.hpp"
+#include "platform/replay/Replay.hpp"
+
+namespace support {
+inline const std::string& shippedContent() {
+    static const std::string folder = std::string(TOLVAREN_SOURCE_DIR) + "/content";
+    return folder;
+}
+
+struct DemoRun {
+    /// Every scene started, in order, the replay's own first.
+    std::vector<std::string> scenes;
+    /// Every object's transform at the end.
+    std::uint64_t hash = 0;
+};
+
+/// Plays content/replays/`replayFile` to its last frame, calling `observe(world, frame)` after
+/// each. The development log stays quiet meanwhile.
+inline DemoRun playShippedReplay(const std::string& replayFile,
+                                 const std::function<void(World&, long)>& observe) {
+    DemoRun run;
+    std::string error;
+    const auto replay = loadReplay(shippedContent() + "/replays/" + replayFile, error);
+    EXPECT_TRUE(replay.has_value()) << error;
+    if (!replay) return run;
+    devlog::setStderr(false);
+    const std::unique_ptr<World> world = buildGame(shippedContent(), true);
+    EXPECT_NE(world, nullptr);
+    if (world != nullptr) {
+        world->module<Input>()->setSource(std::make_unique<ReplaySource>(*replay));
+        world->activeSceneChanged.add(
+            [&run](World*, const SceneChange& c) { run.scenes.push_back(c.current); });
+        EXPECT_TRUE(world->loadSceneNow(replay->scene));
+        for (long f = 1; f <= replay->lastFrame(); ++f) {
+            world->runFrame(1.0f / 60.0f);
+            observe(*world, f);
+        }
+        run.hash = transformHash(*world);
+    }
+    devlog::setStderr(true);
+    return run;
+}
+}  // namespace support
