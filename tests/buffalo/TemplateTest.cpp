@@ -2,51 +2,13 @@
 
 #include "bosses/BossKinds.hpp"
 #include "enemies/EnemyKinds.hpp"
-#include "platform/level/ProjectLoader.hpp"
 #include "tests/buffalo/BuffaloScene.hpp"
-
-using buffalo_scene::contentFolder;
+#include "tests/support/TemplateStage.hpp"
 
 namespace {
-/// The level designer's view: the project's own settings, the content folder's templates and
-/// controllers, and an animal standing `playerX` along the ground.
-struct Level {
-    ProjectSettings project;
-    std::unique_ptr<World> world;
-    std::unique_ptr<TemplateLibrary> templates;
-    SceneObject* player = nullptr;
-
-    explicit Level(float playerX) {
-        devlog::setStderr(false);
-        registerEnemyKinds();
-        registerBossKinds();
-        buffalo_scene::registerTemplateParts();
-        FaultList faults;
-        project = loadProjectSettings(contentFolder() / "project.json", faults);
-        EXPECT_TRUE(faults.empty()) << faults.front();
-        world = std::make_unique<World>(project.worldOptions());
-        world->addModule(std::make_unique<Physics>(project));
-        world->addModule(std::make_unique<AnimationModule>(contentFolder()));
-        templates = std::make_unique<TemplateLibrary>(contentFolder() / "templates", &project);
-        World::Construction batch(*world);
-        player = &world->createObject("Player");
-        player->setTag("Player");
-        player->setLayer(project.layerNumber("Player"));
-        player->setLocalPosition({playerX, 0.4f});
-        player->addPart<Rigidbody>(BodyType::Kinematic);
-        player->addPart<BoxCollider>()->setSize({0.8f, 0.8f});
-        player->addScript<PlayerHealth>()->maxHealth = 100;
-    }
-    ~Level() { devlog::setStderr(true); }
-
-    SceneObject& buffalo() {
-        FaultList faults;
-        const TemplateLibrary::Lookup found = templates->find("Buffalo", faults);
-        EXPECT_EQ(found.status, TemplateLibrary::Status::Found);
-        for (const std::string& f : faults) ADD_FAILURE() << f;
-        if (!found.found) throw std::runtime_error("no buffalo template");
-        return found.found->instantiate(*world, {0.0f, 0.0f}, 0.0f);
-    }
+struct Level : support::TemplateStage {
+    explicit Level(float playerX) : TemplateStage({playerX, 0.4f}) {}
+    SceneObject& buffalo() { return place("Buffalo"); }
 };
 }  // namespace
 

@@ -4,73 +4,21 @@
 #include <filesystem>
 #include <stdexcept>
 
-#include "bosses/BossKinds.hpp"
-#include "enemies/EnemyKinds.hpp"
-#include "platform/animation/AnimationModule.hpp"
-#include "platform/level/ProjectLoader.hpp"
-#include "platform/level/TemplateLibrary.hpp"
-#include "platform/physics/PhysicsReaders.hpp"
-#include "platform/render/RenderPartReaders.hpp"
 #include "tests/chief/ChiefRig.hpp"
+#include "tests/support/TemplateStage.hpp"
 
 namespace {
-std::filesystem::path contentFolder() {
-    return std::filesystem::path(TOLVAREN_SOURCE_DIR) / "content";
-}
-
-void registerOnce() {
-    static const bool registered = [] {
-        registerEnemyKinds();
-        registerBossKinds();
-        registerPhysicsPartReaders();
-        registerRenderPartReaders();
-        return true;
-    }();
-    (void)registered;
-}
-
-struct Village {
-    ProjectSettings project;
-    std::unique_ptr<World> world;
-    std::unique_ptr<TemplateLibrary> templates;
+struct Village : support::TemplateStage {
     devlog::Capture log;
-    SceneObject* player = nullptr;
     SceneObject* chief = nullptr;
 
-    explicit Village(Vec2 playerAt) {
-        devlog::setStderr(false);
-        registerOnce();
-        FaultList faults;
-        project = loadProjectSettings(contentFolder() / "project.json", faults);
-        EXPECT_TRUE(faults.empty()) << faults.front();
-        world = std::make_unique<World>(project.worldOptions());
-        world->addModule(std::make_unique<Physics>(project));
-        world->addModule(std::make_unique<AnimationModule>(contentFolder()));
-        templates = std::make_unique<TemplateLibrary>(contentFolder() / "templates", &project);
-        {
-            World::Construction batch(*world);
-            player = &world->createObject("Player");
-            player->setTag("Player");
-            player->setLayer(project.layerNumber("Player"));
-            player->setLocalPosition(playerAt);
-            player->addPart<Rigidbody>(BodyType::Kinematic);
-            player->addPart<BoxCollider>()->setSize({0.8f, 0.8f});
-            player->addScript<PlayerHealth>();
-        }
-        const TemplateLibrary::Lookup found = templates->find("Chief", faults);
-        for (const std::string& f : faults) ADD_FAILURE() << f;
-        if (!found.found) throw std::runtime_error("no chief template");
-        chief = &found.found->instantiate(*world, {0.0f, 0.0f}, 0.0f);
-    }
-    ~Village() { devlog::setStderr(true); }
-    Village(const Village&) = delete;
-    Village& operator=(const Village&) = delete;
-
+    explicit Village(Vec2 playerAt) : TemplateStage(playerAt) { chief = &place("Chief"); }
     void seconds(float s) {
         for (float t = 0.0f; t < s; t += chief_rig::kTick) world->runFrame(chief_rig::kTick);
     }
     [[nodiscard]] const Animator& animator() const { return *chief->getPart<Animator>(); }
 };
+}  // namespace
 
 TEST(ChiefTemplate, ComesWithItsDetectorsFirstAndBothAttacksOff) {
     Village v({-8.0f, 0.4f});
@@ -116,4 +64,3 @@ TEST(ChiefTemplate, ThreeBitesBringItToItsKneesAndTwelveHandItOver) {
     v.seconds(0.1f);
     EXPECT_EQ(chief.get(), nullptr) << "handed over to the cutscene at 1 hit point";
 }
-}  // namespace

@@ -2,66 +2,14 @@
 
 #include <stdexcept>
 
-#include "bosses/BossKinds.hpp"
-#include "enemies/EnemyKinds.hpp"
-#include "platform/animation/AnimationModule.hpp"
-#include "platform/level/ProjectLoader.hpp"
-#include "platform/level/TemplateLibrary.hpp"
-#include "platform/physics/PhysicsReaders.hpp"
-#include "platform/render/RenderPartReaders.hpp"
+#include "tests/support/TemplateStage.hpp"
 #include "tests/wolf/WolfRig.hpp"
 
 namespace {
-std::filesystem::path contentFolder() {
-    return std::filesystem::path(TOLVAREN_SOURCE_DIR) / "content";
-}
-
-/// The level designer's view: the project's own settings and layers, the shipped template and
-/// controller, and an animal standing `playerX` along the ground from where the wolf is placed.
-struct Level {
-    ProjectSettings project;
-    std::unique_ptr<World> world;
-    std::unique_ptr<TemplateLibrary> templates;
-    SceneObject* player = nullptr;
-    PlayerHealth* health = nullptr;
-
-    explicit Level(float playerX) {
-        devlog::setStderr(false);
-        registerEnemyKinds();
-        registerBossKinds();
-        static const bool readers = [] {
-            registerPhysicsPartReaders();
-            registerRenderPartReaders();
-            return true;
-        }();
-        (void)readers;
-        FaultList faults;
-        project = loadProjectSettings(contentFolder() / "project.json", faults);
-        EXPECT_TRUE(faults.empty()) << faults.front();
-        world = std::make_unique<World>(project.worldOptions());
-        world->addModule(std::make_unique<Physics>(project));
-        world->addModule(std::make_unique<AnimationModule>(contentFolder()));
-        templates = std::make_unique<TemplateLibrary>(contentFolder() / "templates", &project);
-        World::Construction batch(*world);
-        player = &world->createObject("Player");
-        player->setTag("Player");
-        player->setLayer(project.layerNumber("Player"));
-        player->setLocalPosition({playerX, 0.4f});
-        player->addPart<Rigidbody>(BodyType::Kinematic);
-        player->addPart<BoxCollider>()->setSize({0.8f, 0.8f});
-        health = player->addScript<PlayerHealth>();
-        health->maxHealth = 100;
-    }
-    ~Level() { devlog::setStderr(true); }
-
-    SceneObject& wolf() {
-        FaultList faults;
-        const TemplateLibrary::Lookup found = templates->find("Wolf", faults);
-        EXPECT_EQ(found.status, TemplateLibrary::Status::Found);
-        for (const std::string& f : faults) ADD_FAILURE() << f;
-        if (!found.found) throw std::runtime_error("no wolf template");
-        return found.found->instantiate(*world, {0.0f, 0.0f}, 0.0f);
-    }
+/// An animal standing `playerX` along the ground from where the wolf is placed.
+struct Level : support::TemplateStage {
+    explicit Level(float playerX) : TemplateStage({playerX, 0.4f}) {}
+    SceneObject& wolf() { return place("Wolf"); }
     void seconds(float s) {
         for (int i = 0; i < static_cast<int>(s * 60.0f + 0.5f); ++i)
             world->runFrame(wolf_rig::kFrame);
