@@ -5,6 +5,7 @@
 
 #include "environment/EnvironmentKinds.hpp"
 #include "platform/Reflection.hpp"
+#include "tests/support/KindShape.hpp"
 
 namespace {
 // Level data names these kinds, fields and methods exactly, misspellings included.
@@ -19,14 +20,7 @@ class EnvironmentKind : public ::testing::TestWithParam<KindCase> {};
 TEST_P(EnvironmentKind, IsKnownByItsNameWithItsFieldsAndMethods) {
     registerEnvironmentKinds();
     const KindCase& c = GetParam();
-    const ScriptKind* kind = ScriptKinds::find(c.kind);
-    ASSERT_NE(kind, nullptr) << c.kind;
-    std::vector<std::string> fields;
-    for (const FieldInfo& f : kind->fields) fields.push_back(f.name);
-    EXPECT_EQ(fields, c.fields);
-    std::vector<std::string> methods;
-    for (const MethodInfo& m : kind->methods) methods.push_back(m.name);
-    EXPECT_EQ(methods, c.methods);
+    support::expectKindShape(c.kind, c.fields, c.methods);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -7,6 +7,7 @@
 #include "level/Timer.hpp"
 #include "platform/Reflection.hpp"
 #include "tests/flow/FlowRig.hpp"
+#include "tests/support/KindShape.hpp"
 
 namespace flow_rig {
 // Level data names these kinds, fields and methods exactly, misspellings included.
@@ -23,14 +24,7 @@ class LevelKind : public testing::TestWithParam<KindCase> {};
 TEST_P(LevelKind, IsKnownByItsNameWithItsFieldsAndMethods) {
     registerLevelKinds();
     const KindCase& c = GetParam();
-    const ScriptKind* kind = ScriptKinds::find(c.name);
-    ASSERT_NE(kind, nullptr) << c.name;
-    std::vector<std::string> fields;
-    for (const FieldInfo& f : kind->fields) fields.push_back(f.name);
-    EXPECT_EQ(fields, c.fields);
-    std::vector<std::string> methods;
-    for (const MethodInfo& m : kind->methods) methods.push_back(m.name);
-    EXPECT_EQ(methods, c.methods);
+    support::expectKindShape(c.name, c.fields, c.methods);
 }
 
 INSTANTIATE_TEST_SUITE_P(
