@@ -67,7 +67,7 @@ void SdlRenderer::beginFrame(Rgba background) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
-    const ScreenRect box = letterbox();
+    const ScreenRect box = view();
     const SDL_Color bg = sdlColor(background);
     SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
     const SDL_FRect rect{box.x, box.y, box.w, box.h};

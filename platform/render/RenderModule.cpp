@@ -18,7 +18,7 @@
 namespace {
 // Segments of a full ellipse or light disc: round at any size the game draws them.
 constexpr int kRoundSegments = 40;
-// Colour of the bars around the letterboxed view.
+// Colour of the bars around the view on screens too wide or narrow to fill.
 constexpr Rgba kBarColour{0, 0, 0, 1};
 // How much a held button darkens (fraction of its colour kept).
 constexpr float kHeldShade = 0.7f;
@@ -83,7 +83,8 @@ class Painter {
         return {view_.x + view_.w / 2 + (p.x - centre_.x) * pixelsPerUnit_,
                 view_.y + view_.h / 2 - (p.y - centre_.y) * pixelsPerUnit_};
     }
-    [[nodiscard]] float canvasScale() const { return view_.w / kCanvasWidth; }
+    [[nodiscard]] Vec2 canvas() const { return canvasFor(view_.w, view_.h); }
+    [[nodiscard]] float canvasScale() const { return view_.h / kCanvasHeight; }
     [[nodiscard]] Vec2 canvasToPixel(Vec2 c) const {
         return {view_.x + c.x * canvasScale(), view_.y + (kCanvasHeight - c.y) * canvasScale()};
     }
@@ -218,7 +219,7 @@ class Painter {
     }
 
     void box(const UiRect& rect, const std::string& picture, Rgba color) {
-        const auto corners = canvasCorners(rect.centre(), rect.size);
+        const auto corners = canvasCorners(rect.centre(canvas()), rect.sizeIn(canvas()));
         if (!picture.empty()) {
             const PictureRef ref = pictureRef(picture);
             if (const auto tf = frameOf(ref.sheet, ref.frame))
@@ -243,7 +244,7 @@ class Painter {
         if (const auto* t = dynamic_cast<const UiText*>(&w)) {
             if (!t->text.empty())
                 renderer_.drawText(t->text, t->fontSize * canvasScale(), clamped(t->color),
-                                   canvasToPixel(t->rect.centre()));
+                                   canvasToPixel(t->rect.centre(canvas())));
             return;
         }
         if (const auto* s = dynamic_cast<const UiSlider*>(&w)) return slider(*s);
@@ -252,12 +253,12 @@ class Painter {
     }
 
     void slider(const UiSlider& s) {
-        quad(canvasCorners(s.rect.centre(), s.rect.size), s.backgroundColor);
-        const float fill = s.rect.size.x * s.fraction();
+        const Vec2 size = s.rect.sizeIn(canvas());
+        quad(canvasCorners(s.rect.centre(canvas()), size), s.backgroundColor);
+        const float fill = size.x * s.fraction();
         if (fill <= 0.0f) return;
-        const Vec2 c = s.rect.centre();
-        quad(canvasCorners({c.x - s.rect.size.x / 2 + fill / 2, c.y}, {fill, s.rect.size.y}),
-             s.fillColor);
+        const Vec2 c = s.rect.centre(canvas());
+        quad(canvasCorners({c.x - size.x / 2 + fill / 2, c.y}, {fill, size.y}), s.fillColor);
     }
 
     void button(const UiButton& b) {
@@ -265,13 +266,13 @@ class Painter {
         box(b.rect, b.picture, times(b.color, shade));
         if (!b.label.empty())
             renderer_.drawText(b.label, b.rect.size.y * kLabelShare * canvasScale(), {1, 1, 1, 1},
-                               canvasToPixel(b.rect.centre()));
+                               canvasToPixel(b.rect.centre(canvas())));
     }
 
     void joystick(const UiJoystick& j) {
         const float radius = std::min(j.rect.size.x, j.rect.size.y) / 2;
-        canvasEllipse(j.rect.centre(), radius, {1, 1, 1, 0.25f});
-        canvasEllipse(j.rect.centre() + j.knob, radius * kKnobShare, {1, 1, 1, 0.6f});
+        canvasEllipse(j.rect.centre(canvas()), radius, {1, 1, 1, 0.25f});
+        canvasEllipse(j.rect.centre(canvas()) + j.knob, radius * kKnobShare, {1, 1, 1, 0.6f});
     }
 
   private:
@@ -375,6 +376,9 @@ template <class... F>
 struct Overloaded : F... {
     using F::operator()...;
 };
+// Spelled out for compilers that predate aggregate deduction (the browser build's clang 14).
+template <class... F>
+Overloaded(F...) -> Overloaded<F...>;
 }  // namespace
 
 void RenderModule::late(World& world, float scaledDelta) {
@@ -400,7 +404,7 @@ void RenderModule::render(World& world) {
 }
 
 void RenderModule::drawFrame(World& world) {
-    const ScreenRect view = renderer_.letterbox();
+    const ScreenRect view = renderer_.view();
     Camera* camera = Camera::main(world);
     renderer_.beginFrame(camera != nullptr ? camera->backgroundColor : kBarColour);
     Painter painter(renderer_, assets_, textureOfSheet_, view);

@@ -27,10 +27,11 @@ class Renderer {
 
     /// Size of the whole target in pixels.
     [[nodiscard]] virtual Vec2 outputSize() const = 0;
-    /// The largest 16:9 rectangle centred in the target; everything is drawn inside it.
-    [[nodiscard]] ScreenRect letterbox() const;
+    /// Where the picture goes: the whole target for shapes from 4:3 to 21:9, else the largest
+    /// rectangle of the nearest of those shapes, centred. Everything is drawn inside it.
+    [[nodiscard]] ScreenRect view() const;
 
-    /// Starts a frame: clears the target to black and the letterbox to `background`.
+    /// Starts a frame: clears the target to black and the view to `background`.
     virtual void beginFrame(Rgba background) = 0;
     /// Shows the frame (a window) or keeps it for savePng (offscreen).
     virtual void endFrame() = 0;
