@@ -17,9 +17,6 @@
 #include "player/PlayerHealth.hpp"
 
 namespace {
-// The window opens at 720p; players resize it or go fullscreen.
-constexpr int kWindowWidth = 1280;
-constexpr int kWindowHeight = 720;
 // A replay's frames are the headless run's.
 constexpr float kReplayFrameSeconds = 1.0f / 60.0f;
 
@@ -88,7 +85,9 @@ std::unique_ptr<Window> openWindow() {
         return nullptr;
     }
     try {
-        return std::make_unique<Window>("Tolvaren", kWindowWidth, kWindowHeight);
+        const Vec2 size = firstWindowSize();
+        return std::make_unique<Window>("Tolvaren", static_cast<int>(size.x),
+                                        static_cast<int>(size.y));
     } catch (const std::exception& e) {
         devLog(std::string("tolvaren: ") + e.what());
         return nullptr;

@@ -54,6 +54,9 @@ class WindowPlay {
     std::unique_ptr<std::ofstream> recording_;
 };
 
+/// The window's size when it opens, in screen units.
+Vec2 firstWindowSize();
+
 /// Turns `play` until the game ends: a loop of our own on the desktop, the browser's frame
 /// callback in a page (where this returns at once and the game runs on).
 void driveLoop(std::unique_ptr<WindowPlay> play);

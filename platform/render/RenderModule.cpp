@@ -24,6 +24,8 @@ constexpr Rgba kBarColour{0, 0, 0, 1};
 constexpr float kHeldShade = 0.7f;
 // A button label's height as a share of the button's.
 constexpr float kLabelShare = 0.4f;
+// The smallest text, as a share of the view's height: 14 pixels on a phone 360 pixels tall.
+constexpr float kMinTextShareOfView = 14.0f / 360.0f;
 // The joystick's knob radius as a share of its base radius.
 constexpr float kKnobShare = 0.45f;
 
@@ -84,6 +86,10 @@ class Painter {
                 view_.y + view_.h / 2 - (p.y - centre_.y) * pixelsPerUnit_};
     }
     [[nodiscard]] Vec2 canvas() const { return canvasFor(view_.w, view_.h); }
+    /// No text is drawn shorter than a phone's thumb-length reader can take in.
+    [[nodiscard]] float readable(float pixelHeight) const {
+        return std::max(pixelHeight, view_.h * kMinTextShareOfView);
+    }
     [[nodiscard]] float canvasScale() const { return view_.h / kCanvasHeight; }
     [[nodiscard]] Vec2 canvasToPixel(Vec2 c) const {
         return {view_.x + c.x * canvasScale(), view_.y + (kCanvasHeight - c.y) * canvasScale()};
@@ -193,7 +199,7 @@ class Painter {
     void text(const TextRenderer& t) {
         if (t.text.empty()) return;
         const float pixelHeight = t.size * std::fabs(t.object().lossyScale().y) * pixelsPerUnit_;
-        renderer_.drawText(t.text, pixelHeight, clamped(t.color),
+        renderer_.drawText(t.text, readable(pixelHeight), clamped(t.color),
                            worldToPixel(t.object().position().xy()));
     }
 
@@ -243,8 +249,9 @@ class Painter {
             return box(image->rect, image->picture, image->color);
         if (const auto* t = dynamic_cast<const UiText*>(&w)) {
             if (!t->text.empty())
-                renderer_.drawText(t->text, t->fontSize * canvasScale(), clamped(t->color),
-                                   canvasToPixel(t->rect.centre(canvas())));
+                renderer_.drawText(t->text, readable(t->fontSize * canvasScale()),
+                                   clamped(t->color), canvasToPixel(t->rect.centre(canvas())),
+                                   t->rect.sizeIn(canvas()).x * canvasScale());
             return;
         }
         if (const auto* s = dynamic_cast<const UiSlider*>(&w)) return slider(*s);
@@ -265,8 +272,8 @@ class Painter {
         const Rgba shade = b.held ? Rgba{kHeldShade, kHeldShade, kHeldShade, 1} : Rgba{1, 1, 1, 1};
         box(b.rect, b.picture, times(b.color, shade));
         if (!b.label.empty())
-            renderer_.drawText(b.label, b.rect.size.y * kLabelShare * canvasScale(), {1, 1, 1, 1},
-                               canvasToPixel(b.rect.centre(canvas())));
+            renderer_.drawText(b.label, readable(b.rect.size.y * kLabelShare * canvasScale()),
+                               {1, 1, 1, 1}, canvasToPixel(b.rect.centre(canvas())));
     }
 
     void joystick(const UiJoystick& j) {

@@ -43,7 +43,9 @@ class Renderer {
     /// Draws indexed triangles, textured when `texture` is not 0.
     virtual void drawTriangles(std::span<const Vertex> vertices, std::span<const int> indices,
                                TextureId texture, Blend blend) = 0;
-    /// Draws one line of text centred on `centre`, `pixelHeight` tall (lines cached by text and
-    /// size, so changing texts are cheap only when few).
-    virtual void drawText(std::string_view text, float pixelHeight, Rgba color, Vec2 centre) = 0;
+    /// Draws text centred on `centre`, `pixelHeight` tall, its lines ('\n') stacked; with a
+    /// `wrapWidth` above 0 (pixels) longer lines break between words to fit it. Lines are cached
+    /// by text and size, so changing texts are cheap only when few.
+    virtual void drawText(std::string_view text, float pixelHeight, Rgba color, Vec2 centre,
+                          float wrapWidth = 0.0f) = 0;
 };

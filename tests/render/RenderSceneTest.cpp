@@ -321,3 +321,35 @@ TEST(Text, LineBreaksStackLinesAroundTheCentre) {
         EXPECT_NEAR((runs.front().first + runs.back().second) / 2.0, 90.0, 12.0);
     }
 }
+
+TEST(Text, LongLinesBreakBetweenWordsToFitTheWidth) {
+    struct Case {
+        float wrapWidth;
+        std::size_t rows;
+    };
+    // "the drum remembers" is over 300 pixels wide at 30, "the drum" under 200 and each word
+    // under 180; a word wider than the width keeps a line of its own.
+    for (const Case c : {Case{0, 1}, Case{1000, 1}, Case{200, 2}, Case{60, 3}}) {
+        SCOPED_TRACE(c.wrapWidth);
+        OffscreenRenderer r(320, 180);
+        r.beginFrame({1, 1, 1, 1});
+        r.drawText("the drum remembers", 30.0f, {0, 0, 0, 1}, {160, 90}, c.wrapWidth);
+        r.endFrame();
+        EXPECT_EQ(inkedRows(r, 320, 180).size(), c.rows);
+    }
+}
+
+TEST_F(RenderScene, TextIsNeverDrawnTooSmallToReadOnAPhone) {
+    // 20 canvas units is under 7 pixels on a screen 360 pixels tall; drawn, its capitals still
+    // stand about as tall as 14-pixel text's (0.73 of the font size in this font).
+    Camera::main(world)->backgroundColor = {1, 1, 1, 1};
+    auto* text = world.createObject("Hint").addPart<UiText>();
+    text->text = "HINT";
+    text->fontSize = 20.0f;
+    text->color = {0, 0, 0, 1};
+    text->rect.size = {1600, 100};
+    shoot();
+    const auto runs = inkedRows(*renderer, kWidth, kHeight);
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_GE(runs.front().second - runs.front().first + 1, 9);
+}
