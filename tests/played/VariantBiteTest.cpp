@@ -2,11 +2,7 @@
 // bite knows a hunter by its switched-off movement script, and takes a hit point off it.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 #include "enemies/EnemyHealth.hpp"
-#include "platform/level/ProjectLoader.hpp"
-#include "platform/level/TemplateLibrary.hpp"
 #include "player/Attack.hpp"
 #include "tests/support/ShippedLevel.hpp"
 
@@ -16,18 +12,6 @@ constexpr float kReleased = 3.0f;
 constexpr float kHunterX = 4.0f;
 // From the back's middle to where the animal stands to bite it, facing it.
 constexpr float kBiteGap = 0.7f;
-
-SceneObject& placeTemplate(World& world, const std::string& name, Vec3 at) {
-    FaultList faults;
-    const ProjectSettings project = loadProjectSettings(
-        std::filesystem::path(support::shippedContent()) / "project.json", faults);
-    TemplateLibrary templates(std::filesystem::path(support::shippedContent()) / "templates",
-                              &project);
-    const TemplateLibrary::Lookup found = templates.find(name, faults);
-    for (const std::string& f : faults) ADD_FAILURE() << f;
-    if (!found.found) throw std::runtime_error("no template " + name);
-    return found.found->instantiate(world, at, 0.0f);
-}
 
 SceneObject* hunterIn(SceneObject& root) {
     if (root.getScript<EnemyHealth>() != nullptr) return &root;
@@ -50,7 +34,7 @@ TEST(VariantBite, EachVariantTemplateLosesAHitPointToTheRealBite) {
         SCOPED_TRACE(name);
         support::ShippedLevel level("Level 5");
         level.seconds(kReleased);
-        SceneObject& root = placeTemplate(level.world(), name, {kHunterX, 0.0f, 0.0f});
+        SceneObject& root = level.placeTemplate(name, {kHunterX, 0.0f, 0.0f});
         SceneObject* hunter = hunterIn(root);
         ASSERT_NE(hunter, nullptr);
         hunter->setActive(true);  // the bush keeps its hunter inactive until the approach

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -12,6 +13,8 @@
 #include "app/registration/GameSetup.hpp"
 #include "platform/Engine.hpp"
 #include "platform/Log.hpp"
+#include "platform/level/ProjectLoader.hpp"
+#include "platform/level/TemplateLibrary.hpp"
 #include "platform/replay/Replay.hpp"
 #include "tests/support/DemoRun.hpp"
 
@@ -64,6 +67,17 @@ class ShippedLevel {
             frames();
         }
         return done();
+    }
+    /// A copy of the shipped template `name` at `at`; a missing or faulty one fails the test.
+    SceneObject& placeTemplate(const std::string& name, Vec3 at) {
+        const std::filesystem::path content(shippedContent());
+        FaultList faults;
+        const ProjectSettings project = loadProjectSettings(content / "project.json", faults);
+        TemplateLibrary templates(content / "templates", &project);
+        const TemplateLibrary::Lookup found = templates.find(name, faults);
+        for (const std::string& f : faults) ADD_FAILURE() << f;
+        if (!found.found) throw std::runtime_error("no template " + name);
+        return found.found->instantiate(*world_, at, 0.0f);
     }
     /// Moves an object (its body with it) to `at`, keeping its depth.
     void place(const std::string& name, Vec2 at) {
