@@ -14,8 +14,9 @@ REPLAYS = pathlib.Path(__file__).resolve().parent.parent / "content" / "replays"
 LEVELS = ["level1", "level2", "level3", "level4", "level5"]
 HEADER = """tolvaren replay 1
 # The whole game in one run: Play on the menu, then each level's own replay from the frame its
-# level was loaded in this run (written by tools/full-run.py). Level 5 dies once to the wolf and
-# restarts, as its own replay does; its last note returns to the menu.
+# level was loaded in this run (written by tools/full-run.py). Levels 3 and 5 die once (to
+# the chief, to the wolf) and restart, as their own replays do; the last note returns to the
+# menu.
 scene MainMenu
 end {end}
 60 key Return down
