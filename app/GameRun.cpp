@@ -50,6 +50,8 @@ int runHeadless(const RunOptions& options) {
         if (shots) shots->beforeFrame(ran + 1, ran + 1 == frames);
         world.runFrame(1.0f / 60.0f);
         physicsSteps += world.physicsStepsLastFrame();
+        if (options.stateEvery > 0 && (ran + 1) % options.stateEvery == 0)
+            printState(world, ran + 1);
         if (shots && !shots->afterFrame(ran + 1)) return 1;
     }
     if (shots)

@@ -38,8 +38,10 @@ int main(int argc, char** argv) {
     app.add_option("--log", options.logFile, "also write the development log to this file");
     app.add_option("--content", options.contentDir, "content folder");
     app.add_flag("--demo", options.demo, "headless: play the shipped demo replay");
-    app.add_option("--state-every", options.stateEvery,
-                   "in a window: print the game's state every N frames")
+    app.add_option("--state-every", options.stateEvery, "print the game's state every N frames")
+        ->check(CLI::NonNegativeNumber);
+    app.add_option("--frame-times", options.frameTimesEvery,
+                   "in a window: print how long frames took, every N frames")
         ->check(CLI::NonNegativeNumber);
 
     std::string checkPath;
