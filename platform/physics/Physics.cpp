@@ -726,7 +726,9 @@ std::optional<PhysicsHit> sweepCircle(b2Fixture* fixture, const b2CircleShape& c
     input.transformB.Set(toB2(origin), 0.0f);
     input.translationB = toB2(ray.direction * ray.distance);
     b2ShapeCastOutput output;
-    if (!b2ShapeCast(&output, &input)) return std::nullopt;
+    // Box2D calls shapes within its slop of each other touching at once; whether they touch at
+    // the start is the exact test's answer above.
+    if (!b2ShapeCast(&output, &input) || output.lambda <= 0.0f) return std::nullopt;
     Vec2 normal = fromB2(output.normal).normalized();
     if (Vec2::dot(normal, ray.direction) > 0.0f) normal = -normal;  // face the caster
     return hitOn(fixture, fromB2(output.point), normal, output.lambda * ray.distance);
