@@ -38,6 +38,11 @@ int main(int argc, char** argv) {
     app.add_option("--log", options.logFile, "also write the development log to this file");
     app.add_option("--content", options.contentDir, "content folder");
     app.add_flag("--demo", options.demo, "headless: play the shipped demo replay");
+    app.add_option("--state-every", options.stateEvery, "print the game's state every N frames")
+        ->check(CLI::NonNegativeNumber);
+    app.add_option("--frame-times", options.frameTimesEvery,
+                   "in a window: print how long frames took, every N frames")
+        ->check(CLI::NonNegativeNumber);
 
     std::string checkPath;
     CLI::App* check = app.add_subcommand("check", "validate level data (all content, or one file)");

@@ -12,7 +12,7 @@
 // and ends when its body ends, when the script stops it, or when the object is deactivated or
 // destroyed (its frame is destroyed then, running the destructors of its locals).
 
-#include <coroutine>
+#include "platform/Coroutine.hpp"
 #include <cstdint>
 #include <exception>
 #include <utility>
@@ -24,16 +24,16 @@ public:
         float requestedWait = 0.0f;
 
         TimedSequence get_return_object() {
-            return TimedSequence(std::coroutine_handle<promise_type>::from_promise(*this));
+            return TimedSequence(coro::coroutine_handle<promise_type>::from_promise(*this));
         }
         // Suspended at first so the scheduler owns it before the body runs its first step.
-        std::suspend_always initial_suspend() noexcept { return {}; }
-        std::suspend_always final_suspend() noexcept { return {}; }
+        coro::suspend_always initial_suspend() noexcept { return {}; }
+        coro::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception() { failure = std::current_exception(); }
         std::exception_ptr failure;
     };
-    using Handle = std::coroutine_handle<promise_type>;
+    using Handle = coro::coroutine_handle<promise_type>;
 
     TimedSequence() = default;
     TimedSequence(TimedSequence&& o) noexcept : handle_(std::exchange(o.handle_, {})) {}

@@ -22,6 +22,7 @@ void CharacterController2D::onCreate() {
 void CharacterController2D::onPhysicsStep() {
     const bool wasGrounded = m_Grounded;
     m_Grounded = false;
+    if (risingFromJump()) return;
     Physics* physics = world().module<Physics>();
     const SceneObject* probe = m_GroundCheck.get();
     if (physics == nullptr || probe == nullptr) return;
@@ -31,6 +32,17 @@ void CharacterController2D::onPhysicsStep() {
         m_Grounded = true;
         if (!wasGrounded) OnLandEvent.invoke();
     }
+}
+
+bool CharacterController2D::risingFromJump() {
+    if (m_JumpPhase == JumpPhase::TakeOff) {
+        m_JumpPhase = JumpPhase::Rising;
+        return true;
+    }
+    const Rigidbody* body = m_Body.get();
+    if (m_JumpPhase == JumpPhase::Rising && (body == nullptr || body->velocity().y <= 0.0f))
+        m_JumpPhase = JumpPhase::None;
+    return m_JumpPhase == JumpPhase::Rising;
 }
 
 float CharacterController2D::smoothDamp(float current, float target, float& velocity,
@@ -65,6 +77,7 @@ void CharacterController2D::Move(float move, bool jump) {
     }
     if (m_Grounded && jump) {
         m_Grounded = false;
+        m_JumpPhase = JumpPhase::TakeOff;
         body->addForce({0.0f, m_JumpForce});
     }
 }

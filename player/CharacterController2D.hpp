@@ -25,6 +25,11 @@ class CharacterController2D : public Script {
     Handle<Rigidbody> m_Body;
     bool m_FacingRight = true;
     Vec3 m_Velocity;
+    /// Where the body is in its own jump. The ground test still touches the ground for a few
+    /// steps after take-off; counting that as standing would let a jump request held over those
+    /// steps (the stick held up) add the jump force again and again.
+    enum class JumpPhase { None, TakeOff, Rising };
+    JumpPhase m_JumpPhase = JumpPhase::None;
 
   public:
     EventList OnLandEvent;
@@ -44,4 +49,8 @@ class CharacterController2D : public Script {
 
   private:
     void Flip(bool right);
+    /// Whether the body is leaving the ground by its own jump: on the take-off step (the force
+    /// acts when the world steps) and while it still goes up; the rise ends at the top of the
+    /// jump or under a ceiling.
+    bool risingFromJump();
 };

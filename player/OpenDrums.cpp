@@ -36,8 +36,9 @@ void OpenDrums::onCreate() {
 
 bool OpenDrums::isPressing() const {
     const Input* input = world().module<Input>();
-    return input != nullptr && !input->touches().empty() &&
-           input->touches().front().phase == TouchPhase::Began;
+    // Fingers on the stick and the buttons are the controls' own: steering near a drum must not
+    // open it.
+    return input != nullptr && input->freshTap() != nullptr;
 }
 
 void OpenDrums::onFrame() {

@@ -67,7 +67,7 @@ void SdlRenderer::beginFrame(Rgba background) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
-    const ScreenRect box = letterbox();
+    const ScreenRect box = view();
     const SDL_Color bg = sdlColor(background);
     SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
     const SDL_FRect rect{box.x, box.y, box.w, box.h};
@@ -162,22 +162,53 @@ void SdlRenderer::dropTextLines() {
     lines_.clear();
 }
 
-void SdlRenderer::drawText(std::string_view text, float pixelHeight, Rgba color, Vec2 centre) {
+void SdlRenderer::wrapRow(std::string_view row, int px, float width,
+                          std::vector<std::string>& lines) {
+    TTF_Font* f = font(px);
+    const auto fits = [&](const std::string& candidate) {
+        int w = 0, h = 0;
+        return f == nullptr || TTF_SizeUTF8(f, candidate.c_str(), &w, &h) != 0 ||
+               static_cast<float>(w) <= width;
+    };
+    std::string line;
+    for (std::size_t start = 0; start <= row.size();) {
+        std::size_t end = row.find(' ', start);
+        if (end == std::string_view::npos) end = row.size();
+        const std::string word(row.substr(start, end - start));
+        start = end + 1;
+        if (word.empty()) continue;
+        std::string longer = line.empty() ? word : line + " " + word;
+        if (!line.empty() && !fits(longer)) {
+            lines.push_back(std::move(line));
+            longer = word;
+        }
+        line = std::move(longer);
+    }
+    lines.push_back(std::move(line));
+}
+
+void SdlRenderer::drawText(std::string_view text, float pixelHeight, Rgba color, Vec2 centre,
+                           float wrapWidth) {
     if (text.empty() || !std::isfinite(pixelHeight)) return;
     const int px =
         std::clamp(static_cast<int>(std::lround(pixelHeight)), kMinTextPixels, kMaxTextPixels);
     // Lines are stacked around the centre; the font itself draws no line breaks.
-    std::vector<std::string_view> rows;
+    std::vector<std::string> lines;
     for (std::size_t start = 0;;) {
         const std::size_t end = text.find('\n', start);
-        rows.push_back(text.substr(start, end == std::string_view::npos ? end : end - start));
+        const std::string_view row =
+            text.substr(start, end == std::string_view::npos ? end : end - start);
+        if (wrapWidth > 0.0f)
+            wrapRow(row, px, wrapWidth, lines);
+        else
+            lines.emplace_back(row);
         if (end == std::string_view::npos) break;
         start = end + 1;
     }
     const float rowHeight = static_cast<float>(px) * kLineSpacing;
-    float y = centre.y - rowHeight * static_cast<float>(rows.size() - 1) / 2;
-    for (std::string_view row : rows) {
-        drawLine(row, px, color, {centre.x, y});
+    float y = centre.y - rowHeight * static_cast<float>(lines.size() - 1) / 2;
+    for (const std::string& line : lines) {
+        drawLine(line, px, color, {centre.x, y});
         y += rowHeight;
     }
 }

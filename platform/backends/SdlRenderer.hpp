@@ -32,7 +32,8 @@ class SdlRenderer : public Renderer {
     [[nodiscard]] Vec2 textureSize(TextureId texture) const override;
     void drawTriangles(std::span<const Vertex> vertices, std::span<const int> indices,
                        TextureId texture, Blend blend) override;
-    void drawText(std::string_view text, float pixelHeight, Rgba color, Vec2 centre) override;
+    void drawText(std::string_view text, float pixelHeight, Rgba color, Vec2 centre,
+                  float wrapWidth = 0.0f) override;
     /// One line of text, no breaks in it.
     void drawLine(std::string_view text, int px, Rgba color, Vec2 centre);
 
@@ -48,6 +49,9 @@ class SdlRenderer : public Renderer {
         int w = 0, h = 0;
     };
     TTF_Font* font(int pixelHeight);
+    /// `row` broken between words into lines no wider than `width` pixels (a word wider than
+    /// that keeps a line of its own).
+    void wrapRow(std::string_view row, int px, float width, std::vector<std::string>& lines);
     const TextLine* line(std::string_view text, int pixelHeight);
     void dropTextLines();
 

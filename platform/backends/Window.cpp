@@ -63,7 +63,7 @@ float Window::pixelsPerScreenUnit() const {
 }
 
 ScreenRect Window::viewport() const {
-    const ScreenRect px = renderer_->letterbox();
+    const ScreenRect px = renderer_->view();
     const float s = pixelsPerScreenUnit();
     return {px.x / s, px.y / s, px.w / s, px.h / s};
 }
@@ -71,5 +71,11 @@ ScreenRect Window::viewport() const {
 Vec2 Window::windowToCanvas(Vec2 p) const {
     const ScreenRect v = viewport();
     if (v.w <= 0.0f || v.h <= 0.0f) return {0, 0};
-    return {(p.x - v.x) / v.w * kCanvasWidth, (1.0f - (p.y - v.y) / v.h) * kCanvasHeight};
+    const Vec2 canvas = canvasFor(v.w, v.h);
+    return {(p.x - v.x) / v.w * canvas.x, (1.0f - (p.y - v.y) / v.h) * canvas.y};
+}
+
+Vec2 Window::canvas() const {
+    const ScreenRect v = viewport();
+    return canvasFor(v.w, v.h);
 }

@@ -1,5 +1,5 @@
 #pragma once
-// The game's window: resizable, high-DPI aware, the picture letterboxed to 16:9, with a
+// The game's window: resizable, high-DPI aware, the picture filling any common screen shape, with a
 // fullscreen toggle. It owns the SDL renderer the render module draws with.
 
 #include <memory>
@@ -30,10 +30,12 @@ class Window {
 
     /// Drawable pixels per window screen unit (2 on a typical high-DPI display).
     [[nodiscard]] float pixelsPerScreenUnit() const;
-    /// The letterboxed view in window screen units (as pointer positions are reported).
+    /// The view in window screen units (as pointer positions are reported).
     [[nodiscard]] ScreenRect viewport() const;
-    /// A window position (screen units, origin top left) to canvas units (1920 x 1080, origin
-    /// bottom left, y up). Points in the bars fall outside 0..1920 / 0..1080.
+    /// The interface canvas over the view (1080 units tall, as wide as the window's shape).
+    [[nodiscard]] Vec2 canvas() const;
+    /// A window position (screen units, origin top left) to canvas units (origin bottom left,
+    /// y up). Points in bars, where the window is too wide or narrow, fall outside the canvas.
     [[nodiscard]] Vec2 windowToCanvas(Vec2 windowPoint) const;
 
   private:

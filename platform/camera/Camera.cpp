@@ -15,16 +15,18 @@ Vec2 Camera::halfExtents() const {
 Vec2 Camera::canvasToWorld(Vec2 canvas) const {
     const Vec2 half = halfExtents();
     const Vec2 centre = object().position().xy();
-    return {centre.x + (canvas.x / kCanvasWidth * 2 - 1) * half.x,
-            centre.y + (canvas.y / kCanvasHeight * 2 - 1) * half.y};
+    const Vec2 size = canvasFor(viewport.w, viewport.h);
+    return {centre.x + (canvas.x / size.x * 2 - 1) * half.x,
+            centre.y + (canvas.y / size.y * 2 - 1) * half.y};
 }
 
 Vec2 Camera::worldToCanvas(Vec2 world) const {
     const Vec2 half = halfExtents();
     const Vec2 centre = object().position().xy();
     if (half.x <= 0.0f || half.y <= 0.0f) return {0, 0};
-    return {((world.x - centre.x) / half.x + 1) / 2 * kCanvasWidth,
-            ((world.y - centre.y) / half.y + 1) / 2 * kCanvasHeight};
+    const Vec2 size = canvasFor(viewport.w, viewport.h);
+    return {((world.x - centre.x) / half.x + 1) / 2 * size.x,
+            ((world.y - centre.y) / half.y + 1) / 2 * size.y};
 }
 
 Vec3 Camera::screenToWorld(Vec3 screen) const {

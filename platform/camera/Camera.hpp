@@ -1,7 +1,7 @@
 #pragma once
 // The main camera: an orthographic view centred on its object's position. Screen positions are
 // window pixels, origin at the top left, y down (as the window system reports the pointer); the
-// camera maps the letterboxed view inside the window to the world.
+// camera maps the view inside the window to the world.
 
 #include "platform/Component.hpp"
 #include "platform/Types.hpp"
@@ -20,7 +20,7 @@ class Camera : public Part {
     /// What shows where nothing is drawn.
     Rgba backgroundColor{0.19f, 0.30f, 0.47f, 1.0f};
     /// Where the view sits in the window, in window pixels. The render module keeps it up to
-    /// date with the letterboxed viewport; until the first frame it is a 1920 x 1080 window.
+    /// date with the renderer's view; until the first frame it is a 1920 x 1080 window.
     ScreenRect viewport;
 
     /// World units per view pixel.
@@ -29,7 +29,7 @@ class Camera : public Part {
     [[nodiscard]] Vec3 screenToWorld(Vec3 screen) const;
     /// World to screen (window pixels, y down); depth 0.
     [[nodiscard]] Vec3 worldToScreen(Vec3 world) const;
-    /// Interface canvas units (1920 x 1080 over the whole view, origin bottom left, y up), as the
+    /// Interface canvas units (1080 tall over the whole view, origin bottom left, y up), as the
     /// input module reports the pointer, to world and back.
     [[nodiscard]] Vec2 canvasToWorld(Vec2 canvas) const;
     [[nodiscard]] Vec2 worldToCanvas(Vec2 world) const;

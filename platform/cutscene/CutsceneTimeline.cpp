@@ -58,10 +58,10 @@ class KeyReader {
         return {v[0].get<float>(), v[1].get<float>()};
     }
     void onlyFields(std::initializer_list<const char*> allowed) const {
-        for (const auto& [name, value] : key_.items())
+        for (const auto& item : key_.items())
             if (std::none_of(allowed.begin(), allowed.end(),
-                             [&](const char* a) { return name == a; }))
-                fault(name, "unknown field (expected one of " + join(allowed) + ")");
+                             [&item](const char* a) { return item.key() == a; }))
+                fault(item.key(), "unknown field (expected one of " + join(allowed) + ")");
     }
     bool ok() const { return ok_; }
 
@@ -171,9 +171,11 @@ bool readTrack(const json& j, const std::string& where, float duration, Cutscene
         return false;
     }
     int kinds = 0;
-    for (const auto& [key, value] : j.items()) {
+    for (const auto& item : j.items()) {
+        const std::string& key = item.key();
+        const json& value = item.value();
         const auto type = std::find_if(std::begin(kTrackTypes), std::end(kTrackTypes),
-                                       [&](const TrackType& t) { return key == t.key; });
+                                       [&key](const TrackType& t) { return key == t.key; });
         if (type != std::end(kTrackTypes)) {
             ++kinds;
             track.kind = type->kind;

@@ -149,6 +149,11 @@ void Input::applyWindow(const InputEvent& e) {
     }
 }
 
+void Input::tapKey(const std::string& key) {
+    wentDown_.insert(key);
+    wentUp_.insert(key);
+}
+
 void Input::setHeld(const std::string& name, bool down) {
     if (down && held_.insert(name).second) wentDown_.insert(name);
     if (!down && held_.erase(name) > 0) wentUp_.insert(name);
@@ -176,6 +181,17 @@ void Input::applyTouch(long long id, TouchPhase phase, Vec2 position) {
     it->delta += position - it->position;
     it->position = position;
     if (it->phase != TouchPhase::Began) it->phase = TouchPhase::Moved;
+}
+
+void Input::claimForControl(long long id) {
+    for (Touch& t : touches_)
+        if (t.id == id) t.onControl = true;
+}
+
+const Touch* Input::freshTap() const {
+    const auto free =
+        std::find_if(touches_.begin(), touches_.end(), [](const Touch& t) { return !t.onControl; });
+    return free != touches_.end() && free->phase == TouchPhase::Began ? &*free : nullptr;
 }
 
 const Touch* Input::touch(long long id) const {

@@ -25,10 +25,13 @@ class InputSource {
 struct Touch {
     long long id = 0;
     TouchPhase phase = TouchPhase::Began;
-    /// Canvas units (1920 x 1080, origin bottom left, y up).
+    /// Canvas units (origin bottom left, y up; see Input::canvas).
     Vec2 position{};
     /// Movement since the last frame, canvas units.
     Vec2 delta{};
+    /// It went down on an on-screen control (the stick, a button), which keeps it for itself:
+    /// it is no tap on the world.
+    bool onControl = false;
 };
 
 struct WindowState {
@@ -64,6 +67,9 @@ class Input : public FrameModule {
     /// Went down in this frame (also when it went up again in the same frame).
     [[nodiscard]] bool getKeyDown(std::string_view key) const;
     [[nodiscard]] bool getKeyUp(std::string_view key) const;
+    /// An on-screen button standing in for `key`: for the rest of this frame the key reads as
+    /// pressed and let go again (down and up in this frame), as a quick tap of the real one.
+    void tapKey(const std::string& key);
 
     // ---- named inputs ------------------------------------------------------------------------
     /// -1, 0 or 1: keys first; when they cancel or are idle, the pad stick past half deflection.
@@ -77,8 +83,17 @@ class Input : public FrameModule {
     /// that begins and ends within one frame shows Began, then Ended the next frame.
     [[nodiscard]] const std::vector<Touch>& touches() const { return touches_; }
     [[nodiscard]] const Touch* touch(long long id) const;
+    /// Marks a finger as held by an on-screen control for the rest of its life.
+    void claimForControl(long long id);
+    /// The first finger that is no control's, if it went down in this frame: a tap on the
+    /// world (a note, a drum). Null otherwise.
+    [[nodiscard]] const Touch* freshTap() const;
     /// Last place the mouse or a finger was, canvas units.
     [[nodiscard]] Vec2 pointerPosition() const { return pointer_; }
+    /// The interface canvas those positions are in: 1920 x 1080 unless the window's shape says
+    /// otherwise (the app loop keeps it up to date).
+    [[nodiscard]] Vec2 canvas() const { return canvas_; }
+    void setCanvas(Vec2 canvas) { canvas_ = canvas; }
 
     // ---- gamepad and window ----------------------------------------------------------------
     /// A pad was used since the last touch or click: on-screen controls hide and ignore touches.
@@ -116,6 +131,7 @@ class Input : public FrameModule {
     std::vector<long long> endNextFrame_;
     bool mouseDown_ = false;
     Vec2 pointer_{};
+    Vec2 canvas_{1920.0f, 1080.0f};
     bool gamepadInUse_ = false;
     WindowState window_;
 };

@@ -167,12 +167,16 @@ void SdlInputSource::pump(std::vector<InputEvent>& out) {
                 break;
             case SDL_WINDOWEVENT:
                 switch (e.window.event) {
+#ifndef __EMSCRIPTEN__
+                    // A page that loses focus (a tap on the address bar) is still in view and
+                    // plays on; only a hidden tab pauses, as a hidden window does.
                     case SDL_WINDOWEVENT_FOCUS_LOST:
                         out.push_back(InputEvent::window(InputEventKind::FocusLost));
                         break;
                     case SDL_WINDOWEVENT_FOCUS_GAINED:
                         out.push_back(InputEvent::window(InputEventKind::FocusGained));
                         break;
+#endif
                     case SDL_WINDOWEVENT_HIDDEN:
                     case SDL_WINDOWEVENT_MINIMIZED:
                         out.push_back(InputEvent::window(InputEventKind::Hidden));

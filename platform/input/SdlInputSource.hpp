@@ -8,10 +8,10 @@
 #include "platform/input/Input.hpp"
 
 /// Maps a point of the window, as fractions of its width and height from the top left, to
-/// canvas units. The renderer's letterbox supplies the real one.
+/// canvas units. The window, which knows where its view sits, supplies the real one.
 using CanvasMapping = std::function<Vec2(Vec2 windowFraction)>;
 
-/// The whole window is the 1920 x 1080 canvas (no letterbox bars).
+/// The whole window is the 1920 x 1080 canvas (a 16:9 window, no bars).
 Vec2 wholeWindowToCanvas(Vec2 windowFraction);
 
 class SdlInputSource : public InputSource {

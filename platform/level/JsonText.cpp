@@ -1,5 +1,7 @@
 #include "platform/level/JsonText.hpp"
 
+#include "platform/NumberText.hpp"
+
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -319,8 +321,9 @@ class Parser {
                 return json(value);
         }
         double value = 0.0;
-        const auto r = std::from_chars(first, last, value);
-        if (r.ec != std::errc() || !std::isfinite(value))
+        if (!parseFloating(std::string_view(first, static_cast<std::size_t>(last - first)),
+                           value) ||
+            !std::isfinite(value))
             fail("the number " + std::string(first, last) + " is out of range",
                  "a number a double can hold");
         return json(value);

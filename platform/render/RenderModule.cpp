@@ -18,12 +18,14 @@
 namespace {
 // Segments of a full ellipse or light disc: round at any size the game draws them.
 constexpr int kRoundSegments = 40;
-// Colour of the bars around the letterboxed view.
+// Colour of the bars around the view on screens too wide or narrow to fill.
 constexpr Rgba kBarColour{0, 0, 0, 1};
 // How much a held button darkens (fraction of its colour kept).
 constexpr float kHeldShade = 0.7f;
 // A button label's height as a share of the button's.
 constexpr float kLabelShare = 0.4f;
+// The smallest text, as a share of the view's height: 14 pixels on a phone 360 pixels tall.
+constexpr float kMinTextShareOfView = 14.0f / 360.0f;
 // The joystick's knob radius as a share of its base radius.
 constexpr float kKnobShare = 0.45f;
 
@@ -83,7 +85,12 @@ class Painter {
         return {view_.x + view_.w / 2 + (p.x - centre_.x) * pixelsPerUnit_,
                 view_.y + view_.h / 2 - (p.y - centre_.y) * pixelsPerUnit_};
     }
-    [[nodiscard]] float canvasScale() const { return view_.w / kCanvasWidth; }
+    [[nodiscard]] Vec2 canvas() const { return canvasFor(view_.w, view_.h); }
+    /// No text is drawn shorter than a phone's thumb-length reader can take in.
+    [[nodiscard]] float readable(float pixelHeight) const {
+        return std::max(pixelHeight, view_.h * kMinTextShareOfView);
+    }
+    [[nodiscard]] float canvasScale() const { return view_.h / kCanvasHeight; }
     [[nodiscard]] Vec2 canvasToPixel(Vec2 c) const {
         return {view_.x + c.x * canvasScale(), view_.y + (kCanvasHeight - c.y) * canvasScale()};
     }
@@ -192,7 +199,7 @@ class Painter {
     void text(const TextRenderer& t) {
         if (t.text.empty()) return;
         const float pixelHeight = t.size * std::fabs(t.object().lossyScale().y) * pixelsPerUnit_;
-        renderer_.drawText(t.text, pixelHeight, clamped(t.color),
+        renderer_.drawText(t.text, readable(pixelHeight), clamped(t.color),
                            worldToPixel(t.object().position().xy()));
     }
 
@@ -218,7 +225,7 @@ class Painter {
     }
 
     void box(const UiRect& rect, const std::string& picture, Rgba color) {
-        const auto corners = canvasCorners(rect.centre(), rect.size);
+        const auto corners = canvasCorners(rect.centre(canvas()), rect.sizeIn(canvas()));
         if (!picture.empty()) {
             const PictureRef ref = pictureRef(picture);
             if (const auto tf = frameOf(ref.sheet, ref.frame))
@@ -242,8 +249,9 @@ class Painter {
             return box(image->rect, image->picture, image->color);
         if (const auto* t = dynamic_cast<const UiText*>(&w)) {
             if (!t->text.empty())
-                renderer_.drawText(t->text, t->fontSize * canvasScale(), clamped(t->color),
-                                   canvasToPixel(t->rect.centre()));
+                renderer_.drawText(t->text, readable(t->fontSize * canvasScale()),
+                                   clamped(t->color), canvasToPixel(t->rect.centre(canvas())),
+                                   t->rect.sizeIn(canvas()).x * canvasScale());
             return;
         }
         if (const auto* s = dynamic_cast<const UiSlider*>(&w)) return slider(*s);
@@ -252,26 +260,26 @@ class Painter {
     }
 
     void slider(const UiSlider& s) {
-        quad(canvasCorners(s.rect.centre(), s.rect.size), s.backgroundColor);
-        const float fill = s.rect.size.x * s.fraction();
+        const Vec2 size = s.rect.sizeIn(canvas());
+        quad(canvasCorners(s.rect.centre(canvas()), size), s.backgroundColor);
+        const float fill = size.x * s.fraction();
         if (fill <= 0.0f) return;
-        const Vec2 c = s.rect.centre();
-        quad(canvasCorners({c.x - s.rect.size.x / 2 + fill / 2, c.y}, {fill, s.rect.size.y}),
-             s.fillColor);
+        const Vec2 c = s.rect.centre(canvas());
+        quad(canvasCorners({c.x - size.x / 2 + fill / 2, c.y}, {fill, size.y}), s.fillColor);
     }
 
     void button(const UiButton& b) {
         const Rgba shade = b.held ? Rgba{kHeldShade, kHeldShade, kHeldShade, 1} : Rgba{1, 1, 1, 1};
         box(b.rect, b.picture, times(b.color, shade));
         if (!b.label.empty())
-            renderer_.drawText(b.label, b.rect.size.y * kLabelShare * canvasScale(), {1, 1, 1, 1},
-                               canvasToPixel(b.rect.centre()));
+            renderer_.drawText(b.label, readable(b.rect.size.y * kLabelShare * canvasScale()),
+                               {1, 1, 1, 1}, canvasToPixel(b.rect.centre(canvas())));
     }
 
     void joystick(const UiJoystick& j) {
         const float radius = std::min(j.rect.size.x, j.rect.size.y) / 2;
-        canvasEllipse(j.rect.centre(), radius, {1, 1, 1, 0.25f});
-        canvasEllipse(j.rect.centre() + j.knob, radius * kKnobShare, {1, 1, 1, 0.6f});
+        canvasEllipse(j.rect.centre(canvas()), radius, {1, 1, 1, 0.25f});
+        canvasEllipse(j.rect.centre(canvas()) + j.knob, radius * kKnobShare, {1, 1, 1, 0.6f});
     }
 
   private:
@@ -375,6 +383,9 @@ template <class... F>
 struct Overloaded : F... {
     using F::operator()...;
 };
+// Spelled out for compilers that predate aggregate deduction (the browser build's clang 14).
+template <class... F>
+Overloaded(F...) -> Overloaded<F...>;
 }  // namespace
 
 void RenderModule::late(World& world, float scaledDelta) {
@@ -400,7 +411,7 @@ void RenderModule::render(World& world) {
 }
 
 void RenderModule::drawFrame(World& world) {
-    const ScreenRect view = renderer_.letterbox();
+    const ScreenRect view = renderer_.view();
     Camera* camera = Camera::main(world);
     renderer_.beginFrame(camera != nullptr ? camera->backgroundColor : kBarColour);
     Painter painter(renderer_, assets_, textureOfSheet_, view);

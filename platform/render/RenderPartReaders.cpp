@@ -128,7 +128,7 @@ void readTrail(SceneObject& o, const json& j, FieldReader& r) {
 
 void readText(SceneObject& o, const json& j, FieldReader& r) {
     if (!isPartObject(j, r)) return;
-    refuseUnknownKeys(j, {"text", "color", "size", "sortingOrder", "enabled"}, r);
+    refuseUnknownKeys(j, {"text", "color", "size", "stretch", "sortingOrder", "enabled"}, r);
     auto* t = o.addPart<TextRenderer>();
     readKey(j, "text", t->text, r);
     readKey(j, "color", t->color, r);
@@ -189,16 +189,18 @@ void readFollow(SceneObject& o, const json& j, FieldReader& r) {
 UiWidget* makeWidget(SceneObject& o, const json& j, const std::string& type, FieldReader& r) {
     if (type == "image") {
         refuseUnknownKeys(
-            j, {"type", "anchor", "offset", "size", "sortingOrder", "picture", "color"}, r);
+            j, {"type", "anchor", "offset", "size", "stretch", "sortingOrder", "picture", "color"},
+            r);
         auto* w = o.addPart<UiImage>();
         readSheetPath(j, "picture", w->picture, o, r);
         readKey(j, "color", w->color, r);
         return w;
     }
     if (type == "text") {
-        refuseUnknownKeys(
-            j, {"type", "anchor", "offset", "size", "sortingOrder", "text", "color", "fontSize"},
-            r);
+        refuseUnknownKeys(j,
+                          {"type", "anchor", "offset", "size", "stretch", "sortingOrder", "text",
+                           "color", "fontSize"},
+                          r);
         auto* w = o.addPart<UiText>();
         readKey(j, "text", w->text, r);
         readKey(j, "color", w->color, r);
@@ -207,8 +209,8 @@ UiWidget* makeWidget(SceneObject& o, const json& j, const std::string& type, Fie
     }
     if (type == "slider") {
         refuseUnknownKeys(j,
-                          {"type", "anchor", "offset", "size", "sortingOrder", "minValue",
-                           "maxValue", "value", "fillColor", "backgroundColor"},
+                          {"type", "anchor", "offset", "size", "stretch", "sortingOrder",
+                           "minValue", "maxValue", "value", "fillColor", "backgroundColor"},
                           r);
         auto* w = o.addPart<UiSlider>();
         readKey(j, "minValue", w->minValue, r);
@@ -220,14 +222,15 @@ UiWidget* makeWidget(SceneObject& o, const json& j, const std::string& type, Fie
     }
     if (type == "button") {
         refuseUnknownKeys(j,
-                          {"type", "anchor", "offset", "size", "sortingOrder", "label", "picture",
-                           "color", "key", "onClick", "touchControl"},
+                          {"type", "anchor", "offset", "size", "stretch", "sortingOrder", "label",
+                           "picture", "color", "key", "tapsKey", "onClick", "touchControl"},
                           r);
         auto* w = o.addPart<UiButton>();
         readKey(j, "label", w->label, r);
         readSheetPath(j, "picture", w->picture, o, r);
         readKey(j, "color", w->color, r);
         readKey(j, "key", w->key, r);
+        readKey(j, "tapsKey", w->tapsKey, r);
         if (const auto click = j.find("onClick"); click != j.end()) {
             KeyedReader keyed(r, "onClick");
             keyed.eventList(*click, w->onClick);
@@ -236,8 +239,10 @@ UiWidget* makeWidget(SceneObject& o, const json& j, const std::string& type, Fie
         return w;
     }
     if (type == "joystick") {
-        refuseUnknownKeys(
-            j, {"type", "anchor", "offset", "size", "sortingOrder", "radius", "touchControl"}, r);
+        refuseUnknownKeys(j,
+                          {"type", "anchor", "offset", "size", "stretch", "sortingOrder", "radius",
+                           "touchControl"},
+                          r);
         auto* w = o.addPart<UiJoystick>();
         readSize(j, "radius", w->radius, r, true);
         readKey(j, "touchControl", w->touchControl, r);
@@ -257,6 +262,7 @@ void readWidget(SceneObject& o, const json& j, FieldReader& r) {
     readKey(j, "anchor", w->rect.anchor, r);
     readKey(j, "offset", w->rect.offset, r);
     readSize(j, "size", w->rect.size, r);
+    readKey(j, "stretch", w->rect.stretch, r);
     readKey(j, "sortingOrder", w->sortingOrder, r);
 }
 

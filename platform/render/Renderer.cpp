@@ -3,13 +3,18 @@
 #include <algorithm>
 
 namespace {
-// The game is framed for 16:9; other window shapes get black bars.
-constexpr float kAspect = 16.0f / 9.0f;
+// Every screen shape from an old 4:3 tablet to a 21:9 phone is filled edge to edge: the world
+// shows more or less of itself sideways and the interface keeps to the edges. Only shapes past
+// these get bars, where the level would show too little or be framed too thinly to play.
+constexpr float kNarrowestAspect = 4.0f / 3.0f;
+constexpr float kWidestAspect = 21.0f / 9.0f;
 }  // namespace
 
-ScreenRect Renderer::letterbox() const {
+ScreenRect Renderer::view() const {
     const Vec2 size = outputSize();
-    const float w = std::min(size.x, size.y * kAspect);
-    const float h = w / kAspect;
+    if (!(size.x > 0.0f && size.y > 0.0f)) return {0, 0, 0, 0};
+    const float aspect = std::clamp(size.x / size.y, kNarrowestAspect, kWidestAspect);
+    const float w = std::min(size.x, size.y * aspect);
+    const float h = w / aspect;
     return {(size.x - w) / 2, (size.y - h) / 2, w, h};
 }

@@ -27,10 +27,11 @@ class Renderer {
 
     /// Size of the whole target in pixels.
     [[nodiscard]] virtual Vec2 outputSize() const = 0;
-    /// The largest 16:9 rectangle centred in the target; everything is drawn inside it.
-    [[nodiscard]] ScreenRect letterbox() const;
+    /// Where the picture goes: the whole target for shapes from 4:3 to 21:9, else the largest
+    /// rectangle of the nearest of those shapes, centred. Everything is drawn inside it.
+    [[nodiscard]] ScreenRect view() const;
 
-    /// Starts a frame: clears the target to black and the letterbox to `background`.
+    /// Starts a frame: clears the target to black and the view to `background`.
     virtual void beginFrame(Rgba background) = 0;
     /// Shows the frame (a window) or keeps it for savePng (offscreen).
     virtual void endFrame() = 0;
@@ -42,7 +43,9 @@ class Renderer {
     /// Draws indexed triangles, textured when `texture` is not 0.
     virtual void drawTriangles(std::span<const Vertex> vertices, std::span<const int> indices,
                                TextureId texture, Blend blend) = 0;
-    /// Draws one line of text centred on `centre`, `pixelHeight` tall (lines cached by text and
-    /// size, so changing texts are cheap only when few).
-    virtual void drawText(std::string_view text, float pixelHeight, Rgba color, Vec2 centre) = 0;
+    /// Draws text centred on `centre`, `pixelHeight` tall, its lines ('\n') stacked; with a
+    /// `wrapWidth` above 0 (pixels) longer lines break between words to fit it. Lines are cached
+    /// by text and size, so changing texts are cheap only when few.
+    virtual void drawText(std::string_view text, float pixelHeight, Rgba color, Vec2 centre,
+                          float wrapWidth = 0.0f) = 0;
 };

@@ -8,6 +8,7 @@
 #include <ostream>
 #include <sstream>
 
+#include "platform/NumberText.hpp"
 #include "platform/World.hpp"
 
 namespace {
@@ -58,9 +59,10 @@ long long fingerId(std::string_view w) {
 }
 
 float number(std::string_view w, float lo, float hi) {
-    float v = 0;
-    const auto [end, ec] = std::from_chars(w.data(), w.data() + w.size(), v);
-    if (ec != std::errc() || end != w.data() + w.size() || !std::isfinite(v) || v < lo || v > hi) {
+    double parsed = 0;
+    const bool read = parseFloating(w, parsed);
+    const auto v = static_cast<float>(parsed);
+    if (!read || !std::isfinite(v) || v < lo || v > hi) {
         std::ostringstream range;
         range << lo << " to " << hi;
         throw Fault{"\"" + std::string(w) + "\" is not a number in range (expected " + range.str() +

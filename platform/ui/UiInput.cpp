@@ -33,30 +33,32 @@ void release(UiJoystick& j) {
     j.knob = {};
 }
 
-bool inHitArea(const UiJoystick& j, Vec2 p) {
+bool inHitArea(const UiJoystick& j, Vec2 p, Vec2 canvas) {
     UiRect area = j.rect;
-    area.size = area.size * std::max(j.hitAreaScale, 1.0f);
-    return area.contains(p);
+    area.size = area.sizeIn(canvas) * std::max(j.hitAreaScale, 1.0f);
+    area.stretch = {};
+    return area.contains(p, canvas);
 }
 }  // namespace
 
 struct UiInput::Frame {
-    const Input& input;
+    Input& input;
     bool gamepad;
     std::vector<UiButton*> buttons;
     std::vector<UiJoystick*> sticks;
     std::vector<EventList> clicks;
+    std::vector<std::string> tappedKeys;
 };
 
-Vec2 joystickDeflection(const UiJoystick& stick, Vec2 canvasPoint) {
+Vec2 joystickDeflection(const UiJoystick& stick, Vec2 canvasPoint, Vec2 canvas) {
     if (!(stick.radius > 0.0f)) return {};
-    Vec2 d = (canvasPoint - stick.rect.centre()) / stick.radius;
+    Vec2 d = (canvasPoint - stick.rect.centre(canvas)) / stick.radius;
     if (d.length() > 1.0f) d = d.normalized();
     return d;
 }
 
 void UiInput::pollInput(World& world) {
-    const Input* input = world.module<Input>();
+    Input* input = world.module<Input>();
     if (input == nullptr) return;
     Frame f{*input, input->gamepadInUse(), {}, {}, {}};
     std::vector<UiButton*> idleButtons;
@@ -69,6 +71,7 @@ void UiInput::pollInput(World& world) {
     claimNewTouches(f);
     for (UiButton* b : f.buttons) updateButton(*b, f);
     for (UiJoystick* j : f.sticks) updateJoystick(*j, *input, f.gamepad && j->touchControl);
+    for (const std::string& key : f.tappedKeys) input->tapKey(key);
     // Clicks run last, on copies: a click may destroy or hide any widget, its own included.
     for (const EventList& click : f.clicks) click.invoke();
 }
@@ -85,17 +88,21 @@ void UiInput::claimNewTouches(Frame& f) const {
         // Buttons before the stick: the stick's generous hit area must not swallow a button.
         const auto button = std::find_if(f.buttons.begin(), f.buttons.end(), [&](UiButton* b) {
             return b->finger == kNoFinger && !(f.gamepad && b->touchControl) &&
-                   b->rect.contains(t.position);
+                   b->rect.contains(t.position, f.input.canvas());
         });
         if (button != f.buttons.end()) {
             (*button)->finger = t.id;
+            f.input.claimForControl(t.id);
             continue;
         }
         const auto stick = std::find_if(f.sticks.begin(), f.sticks.end(), [&](UiJoystick* j) {
             return j->finger == kNoFinger && !(f.gamepad && j->touchControl) &&
-                   inHitArea(*j, t.position);
+                   inHitArea(*j, t.position, f.input.canvas());
         });
-        if (stick != f.sticks.end()) (*stick)->finger = t.id;
+        if (stick != f.sticks.end()) {
+            (*stick)->finger = t.id;
+            f.input.claimForControl(t.id);
+        }
     }
 }
 
@@ -105,7 +112,7 @@ void UiInput::updateButton(UiButton& b, Frame& f) {
         if (t == nullptr || (f.gamepad && b.touchControl)) {
             release(b);
         } else if (t->phase == TouchPhase::Ended) {
-            if (b.rect.contains(t->position)) f.clicks.push_back(b.onClick);
+            if (b.rect.contains(t->position, f.input.canvas())) press(b, f);
             release(b);
         } else {
             b.held = true;
@@ -114,13 +121,18 @@ void UiInput::updateButton(UiButton& b, Frame& f) {
     if (!b.key.empty() && f.input.getKeyDown(b.key)) f.clicks.push_back(b.onClick);
 }
 
+void UiInput::press(const UiButton& b, Frame& f) {
+    f.clicks.push_back(b.onClick);
+    if (!b.tapsKey.empty()) f.tappedKeys.push_back(b.tapsKey);
+}
+
 void UiInput::updateJoystick(UiJoystick& j, const Input& input, bool ignoreTouches) {
     const Touch* t = j.finger == kNoFinger ? nullptr : input.touch(j.finger);
     if (t == nullptr || ignoreTouches || t->phase == TouchPhase::Ended) {
         release(j);
         return;
     }
-    const Vec2 d = joystickDeflection(j, t->position);
+    const Vec2 d = joystickDeflection(j, t->position, input.canvas());
     j.horizontal = d.x;
     j.vertical = d.y;
     j.knob = d * j.radius;

@@ -22,8 +22,10 @@ class UiInput : public FrameModule {
     struct Frame;
     void claimNewTouches(Frame& f) const;
     static void updateButton(UiButton& button, Frame& f);
+    static void press(const UiButton& button, Frame& f);
     static void updateJoystick(UiJoystick& stick, const Input& input, bool ignoreTouches);
 };
 
-/// The joystick's deflection for a finger at `canvasPoint`: each axis -1..1, the length at most 1.
-Vec2 joystickDeflection(const UiJoystick& stick, Vec2 canvasPoint);
+/// The joystick's deflection for a finger at `canvasPoint` of `canvas`: each axis -1..1, the
+/// length at most 1.
+Vec2 joystickDeflection(const UiJoystick& stick, Vec2 canvasPoint, Vec2 canvas);

@@ -1,7 +1,8 @@
 #pragma once
 // Interface parts, drawn on the canvas on top of the world. Positions are in canvas units: the
-// canvas is 1920 x 1080 units, scaled to fit the letterboxed view; a widget's centre is its
-// anchor (0..1 across and up the canvas) plus its offset in canvas units.
+// canvas is 1080 units tall and as wide as the view's shape makes it (1920 on a 16:9 screen,
+// 2400 on a 20:9 phone); a widget's centre is its anchor (0..1 across and up the canvas) plus its
+// offset in canvas units, so a widget anchored to an edge keeps to that edge on any screen.
 //
 // These are plain data plus the state their input behaviour updates; the renderer draws them
 // and the interface input module drives buttons and joysticks.
@@ -12,47 +13,65 @@
 #include "platform/EventList.hpp"
 #include "platform/Types.hpp"
 
+/// The canvas of a 16:9 view, the shape the interface is laid out for (replays and headless runs
+/// use it).
 constexpr float kCanvasWidth = 1920.0f;
 constexpr float kCanvasHeight = 1080.0f;
+constexpr Vec2 kDefaultCanvas{kCanvasWidth, kCanvasHeight};
+
+/// The canvas over a view of `viewWidth` x `viewHeight` (any unit): always 1080 tall, so text and
+/// controls keep their height on every screen; the width follows the view's shape.
+[[nodiscard]] inline Vec2 canvasFor(float viewWidth, float viewHeight) {
+    if (!(viewWidth > 0.0f && viewHeight > 0.0f)) return kDefaultCanvas;
+    return {kCanvasHeight * viewWidth / viewHeight, kCanvasHeight};
+}
 
 struct UiRect {
     Vec2 anchor{0.5f, 0.5f};
     Vec2 offset{0.0f, 0.0f};
     Vec2 size{100.0f, 100.0f};
-    /// Centre in canvas units (origin bottom left, y up).
-    [[nodiscard]] Vec2 centre() const {
-        return {anchor.x * kCanvasWidth + offset.x, anchor.y * kCanvasHeight + offset.y};
+    /// Above 0 on an axis: the widget spans that share of the canvas there instead of `size`
+    /// (a pause shade of [1, 1] covers every screen, however wide).
+    Vec2 stretch{0.0f, 0.0f};
+    /// Centre in units of `canvas` (origin bottom left, y up).
+    [[nodiscard]] Vec2 centre(Vec2 canvas) const {
+        return {anchor.x * canvas.x + offset.x, anchor.y * canvas.y + offset.y};
     }
-    [[nodiscard]] bool contains(Vec2 canvasPoint) const {
-        const Vec2 c = centre();
-        return canvasPoint.x >= c.x - size.x / 2 && canvasPoint.x <= c.x + size.x / 2 &&
-               canvasPoint.y >= c.y - size.y / 2 && canvasPoint.y <= c.y + size.y / 2;
+    [[nodiscard]] Vec2 sizeIn(Vec2 canvas) const {
+        return {stretch.x > 0.0f ? stretch.x * canvas.x : size.x,
+                stretch.y > 0.0f ? stretch.y * canvas.y : size.y};
+    }
+    [[nodiscard]] bool contains(Vec2 canvasPoint, Vec2 canvas) const {
+        const Vec2 c = centre(canvas);
+        const Vec2 half = sizeIn(canvas) / 2;
+        return canvasPoint.x >= c.x - half.x && canvasPoint.x <= c.x + half.x &&
+               canvasPoint.y >= c.y - half.y && canvasPoint.y <= c.y + half.y;
     }
 };
 
 class UiWidget : public Part {
-public:
+  public:
     UiRect rect;
     /// Drawn in increasing order, after the world.
     int sortingOrder = 0;
 };
 
 class UiImage : public UiWidget {
-public:
+  public:
     /// Picture (a sprite sheet frame "file.png" or "file.png#frame"); empty is a plain box.
     std::string picture;
     Rgba color{1, 1, 1, 1};
 };
 
 class UiText : public UiWidget {
-public:
+  public:
     std::string text;
     Rgba color{1, 1, 1, 1};
     float fontSize = 48.0f;  // canvas units
 };
 
 class UiSlider : public UiWidget {
-public:
+  public:
     float minValue = 0.0f;
     float maxValue = 1.0f;
     float value = 1.0f;
@@ -61,7 +80,8 @@ public:
     /// 0..1 of the way from min to max (0 when the range is empty).
     /// Sets the value kept within min..max (min when the range is empty or `v` is NaN).
     void setValue(float v) {
-        value = !(v >= minValue) ? minValue : (v > maxValue ? (maxValue > minValue ? maxValue : minValue) : v);
+        value = !(v >= minValue) ? minValue
+                                 : (v > maxValue ? (maxValue > minValue ? maxValue : minValue) : v);
     }
     [[nodiscard]] float fraction() const {
         if (!(maxValue > minValue)) return 0.0f;
@@ -71,12 +91,15 @@ public:
 };
 
 class UiButton : public UiWidget {
-public:
+  public:
     std::string label;
     std::string picture;
     Rgba color{1, 1, 1, 0.8f};
     /// Key name that presses the button too ("F", "Escape"); empty for none.
     std::string key;
+    /// Key name the button stands for on a touch screen: pressing it taps that key, so whatever
+    /// the key does on a keyboard ("E" eats and opens, "Escape" pauses) the button does too.
+    std::string tapsKey;
     /// Called when the button is pressed (touch or click released over it, or its key).
     EventList onClick;
     /// Drawn pressed while a finger or the mouse holds it.
@@ -88,7 +111,7 @@ public:
 };
 
 class UiJoystick : public UiWidget {
-public:
+  public:
     /// Outputs, -1..1, updated by the interface input module every frame.
     float horizontal = 0.0f;
     float vertical = 0.0f;

@@ -122,7 +122,7 @@ TEST_F(PartReading, ReadsInterfaceWidgetsOneOrMany) {
     const auto* slider = o.getPart<UiSlider>();
     ASSERT_NE(slider, nullptr);
     EXPECT_FLOAT_EQ(slider->fraction(), 0.4f);
-    EXPECT_EQ(slider->rect.centre(), (Vec2{0.1f * 1920 + 10, 0.9f * 1080 - 5}));
+    EXPECT_EQ(slider->rect.centre(kDefaultCanvas), (Vec2{0.1f * 1920 + 10, 0.9f * 1080 - 5}));
     const auto* button = o.getPart<UiButton>();
     ASSERT_NE(button, nullptr);
     EXPECT_EQ(button->label, "Bite");

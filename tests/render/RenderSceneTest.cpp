@@ -256,17 +256,37 @@ TEST_F(RenderScene, ATrailFadesFromItsStartColourAtTheObjectToItsEndColour) {
     EXPECT_GT(middle, tail + 50);
 }
 
-TEST(Letterbox, KeepsSixteenByNineWithBarsAroundIt) {
-    OffscreenRenderer wide(800, 300);
-    const ScreenRect box = wide.letterbox();
-    EXPECT_FLOAT_EQ(box.h, 300.0f);
-    EXPECT_NEAR(box.w, 300.0f * 16 / 9, 1e-3);
-    EXPECT_NEAR(box.x, (800 - box.w) / 2, 1e-3);
-    wide.beginFrame({1, 1, 1, 1});
-    wide.endFrame();
-    EXPECT_EQ(std::get<0>(wide.pixel(10, 150)), 0);  // in the bar
-    EXPECT_EQ(std::get<0>(wide.pixel(400, 150)), 255);
+struct ViewCase {
+    int width, height;
+    ScreenRect view;
+};
+
+class ScreenShape : public ::testing::TestWithParam<ViewCase> {};
+
+// Phones and tablets from 4:3 to 21:9 get the picture edge to edge; stranger shapes keep the
+// nearest of those and show bars.
+TEST_P(ScreenShape, FillsCommonShapesAndBarsTheRest) {
+    const ViewCase& c = GetParam();
+    OffscreenRenderer target(c.width, c.height);
+    const ScreenRect view = target.view();
+    EXPECT_NEAR(view.x, c.view.x, 1e-3);
+    EXPECT_NEAR(view.y, c.view.y, 1e-3);
+    EXPECT_NEAR(view.w, c.view.w, 1e-3);
+    EXPECT_NEAR(view.h, c.view.h, 1e-3);
+    target.beginFrame({1, 1, 1, 1});
+    target.endFrame();
+    const bool barred = c.view.x > 0 || c.view.y > 0;
+    EXPECT_EQ(std::get<0>(target.pixel(1, 1)), barred ? 0 : 255);
+    EXPECT_EQ(std::get<0>(target.pixel(c.width / 2, c.height / 2)), 255);
 }
+
+INSTANTIATE_TEST_SUITE_P(Views, ScreenShape,
+                         ::testing::Values(ViewCase{640, 360, {0, 0, 640, 360}},     // 16:9
+                                           ViewCase{800, 360, {0, 0, 800, 360}},     // 20:9 phone
+                                           ViewCase{840, 360, {0, 0, 840, 360}},     // 21:9 phone
+                                           ViewCase{480, 360, {0, 0, 480, 360}},     // 4:3 tablet
+                                           ViewCase{1000, 300, {150, 0, 700, 300}},  // past 21:9
+                                           ViewCase{300, 400, {0, 87.5f, 300, 225}}));  // portrait
 
 namespace {
 // Rows of the picture that hold any dark ink, as [first, last] runs.
@@ -300,4 +320,36 @@ TEST(Text, LineBreaksStackLinesAroundTheCentre) {
         // Stacked evenly about the centre line.
         EXPECT_NEAR((runs.front().first + runs.back().second) / 2.0, 90.0, 12.0);
     }
+}
+
+TEST(Text, LongLinesBreakBetweenWordsToFitTheWidth) {
+    struct Case {
+        float wrapWidth;
+        std::size_t rows;
+    };
+    // "the drum remembers" is over 300 pixels wide at 30, "the drum" under 200 and each word
+    // under 180; a word wider than the width keeps a line of its own.
+    for (const Case c : {Case{0, 1}, Case{1000, 1}, Case{200, 2}, Case{60, 3}}) {
+        SCOPED_TRACE(c.wrapWidth);
+        OffscreenRenderer r(320, 180);
+        r.beginFrame({1, 1, 1, 1});
+        r.drawText("the drum remembers", 30.0f, {0, 0, 0, 1}, {160, 90}, c.wrapWidth);
+        r.endFrame();
+        EXPECT_EQ(inkedRows(r, 320, 180).size(), c.rows);
+    }
+}
+
+TEST_F(RenderScene, TextIsNeverDrawnTooSmallToReadOnAPhone) {
+    // 20 canvas units is under 7 pixels on a screen 360 pixels tall; drawn, its capitals still
+    // stand about as tall as 14-pixel text's (0.73 of the font size in this font).
+    Camera::main(world)->backgroundColor = {1, 1, 1, 1};
+    auto* text = world.createObject("Hint").addPart<UiText>();
+    text->text = "HINT";
+    text->fontSize = 20.0f;
+    text->color = {0, 0, 0, 1};
+    text->rect.size = {1600, 100};
+    shoot();
+    const auto runs = inkedRows(*renderer, kWidth, kHeight);
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_GE(runs.front().second - runs.front().first + 1, 9);
 }

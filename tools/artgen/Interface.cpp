@@ -126,6 +126,16 @@ void writeInterfaceSheets(const std::filesystem::path& directory) {
         p.stroke({{40, 32}, {70, 64}}, 8, kIcon);
         p.stroke({{40, 64}, {70, 32}}, 8, kIcon);
     });
+    // Eat a berry or open a drum: the two things the animal takes up with its mouth.
+    ui.animation("action", 1, iconStyle(128, 128), [](Painter& p, int, int, float) {
+        roundButton(p, 128);
+        p.rect({28, 34}, {70, 72}, hex(0x8a5a32));  // the drum's body
+        for (float x : {35.0f, 49.0f, 63.0f}) p.stroke({{x, 38}, {x, 68}}, 3, hex(0x5a3a20));
+        p.ellipse({49, 72}, 21, 7, hex(0xe8d2a4));  // and its skin
+        p.circle({88, 82}, 13, hex(0xc0304a));  // a berry
+        p.circle({84, 86}, 4, hex(0xff9aa4));
+        p.stroke({{88, 95}, {93, 103}}, 3, hex(0x5f8a3a));
+    });
     ui.write(directory);
 }
 

@@ -1,0 +1,46 @@
+// The only part of the game that differs between the desktop and the browser: who turns the
+// loop, and how large the window starts.
+#include <SDL.h>
+
+#include "app/WindowPlay.hpp"
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+// In a page the window is the page, as large as the browser shows it; it follows the page's
+// size from then on.
+Vec2 firstWindowSize() {
+    return {static_cast<float>(EM_ASM_INT({ return window.innerWidth; })),
+            static_cast<float>(EM_ASM_INT({ return window.innerHeight; }))};
+}
+
+void driveLoop(std::unique_ptr<WindowPlay> play) {
+    // The page keeps the game for as long as it is open.
+    static std::unique_ptr<WindowPlay> running;
+    running = std::move(play);
+    emscripten_set_main_loop_arg(
+        [](void* game) {
+            auto* p = static_cast<WindowPlay*>(game);
+            if (p->turn()) return;
+            p->finish();
+            emscripten_cancel_main_loop();
+        },
+        running.get(), 0, true);
+}
+#else
+namespace {
+// While the game is paused (window hidden or unfocused) the loop checks back this often, in ms.
+constexpr Uint32 kPausedPollMs = 50;
+}  // namespace
+
+// The window opens at 720p; players resize it or go fullscreen.
+Vec2 firstWindowSize() {
+    return {1280.0f, 720.0f};
+}
+
+void driveLoop(std::unique_ptr<WindowPlay> play) {
+    while (play->turn())
+        if (play->paused()) SDL_Delay(kPausedPollMs);
+    play->finish();
+}
+#endif

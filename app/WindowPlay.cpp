@@ -1,0 +1,162 @@
+#include "app/WindowPlay.hpp"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <iostream>
+
+#include "app/RunSupport.hpp"
+#include "app/registration/GameSetup.hpp"
+#include "platform/Log.hpp"
+#include "platform/World.hpp"
+#include "platform/audio/Audio.hpp"
+#include "platform/backends/Presentation.hpp"
+#include "platform/backends/Window.hpp"
+#include "platform/input/SdlInputSource.hpp"
+#include "platform/render/RenderModule.hpp"
+
+namespace {
+// A replay's frames are the headless run's.
+constexpr float kReplayFrameSeconds = 1.0f / 60.0f;
+
+// The mouse and fingers land on the canvas through the window's view.
+std::unique_ptr<SdlInputSource> windowEvents(const Window& window) {
+    auto source = std::make_unique<SdlInputSource>();
+    source->setCanvasMapping([&window](Vec2 fraction) {
+        const Vec2 size = window.screenSize();
+        return window.windowToCanvas({fraction.x * size.x, fraction.y * size.y});
+    });
+    return source;
+}
+
+// A replay watched in a window: keys and fingers come from the file, while the window's own
+// events (focus, closing) still come from the window.
+class ReplayInWindow : public InputSource {
+  public:
+    ReplayInWindow(std::unique_ptr<SdlInputSource> window, Replay replay)
+        : window_(std::move(window)), replay_(std::move(replay)) {}
+    void pump(std::vector<InputEvent>& out) override {
+        std::vector<InputEvent> events;
+        window_->pump(events);
+        for (const InputEvent& e : events)
+            if (!e.isGameplayInput()) out.push_back(e);
+    }
+    void frameStarting(std::vector<InputEvent>& out) override { replay_.frameStarting(out); }
+
+  private:
+    std::unique_ptr<SdlInputSource> window_;
+    ReplaySource replay_;
+};
+
+Input& windowInput(World& world, const Window& window, const std::optional<Replay>& replay) {
+    Input* input = world.module<Input>();
+    if (input == nullptr)
+        input = &world.addModule(std::make_unique<Input>(Input::defaultBindings()));
+    if (replay)
+        input->setSource(std::make_unique<ReplayInWindow>(windowEvents(window), *replay));
+    else
+        input->setSource(windowEvents(window));
+    return *input;
+}
+
+bool fullscreenKeyPressed(const Input& input) {
+    const bool alt = input.getKey("Left Alt") || input.getKey("Right Alt");
+    return input.getKeyDown("F11") || (alt && input.getKeyDown("Return"));
+}
+
+}  // namespace
+
+std::unique_ptr<Window> openWindow() {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        devLog(std::string("tolvaren: no display (") + SDL_GetError() + ")");
+        return nullptr;
+    }
+    try {
+        const Vec2 size = firstWindowSize();
+        return std::make_unique<Window>("Tolvaren", static_cast<int>(size.x),
+                                        static_cast<int>(size.y));
+    } catch (const std::exception& e) {
+        devLog(std::string("tolvaren: ") + e.what());
+        return nullptr;
+    }
+}
+
+std::unique_ptr<WindowPlay> WindowPlay::start(const RunOptions& options,
+                                              std::unique_ptr<Window> window,
+                                              std::optional<Replay> replay) {
+    std::unique_ptr<WindowPlay> play(new WindowPlay(options, std::move(window)));
+    if (!play->begin(std::move(replay))) return nullptr;
+    return play;
+}
+
+WindowPlay::WindowPlay(const RunOptions& options, std::unique_ptr<Window> window)
+    : options_(options), window_(std::move(window)) {}
+
+// The world goes before the window whose renderer it draws with.
+WindowPlay::~WindowPlay() {
+    world_.reset();
+}
+
+bool WindowPlay::begin(std::optional<Replay> replay) {
+    world_ = buildGame(options_.contentDir, false);
+    if (!world_) return false;
+    render_ = &addWindowRendering(*world_, *window_);
+    input_ = &windowInput(*world_, *window_, replay);
+    interaction_.emplace(installInteraction(*world_, {false, options_.contentDir, {}}));
+    life_ = WindowLife([this](bool paused) { interaction_->audio.setPaused(paused); });
+    const std::string scene = startScene(options_, replay);
+    replay_ = std::move(replay);
+    recording_ = startRecording(*world_, options_, scene);
+    return world_->loadSceneNow(scene);
+}
+
+bool WindowPlay::replayOver() const {
+    return replay_ && frames_ >= replay_->lastFrame();
+}
+
+bool WindowPlay::turn() {
+    if (world_->quitRequested() || input_->window().closeRequested || replayOver()) return false;
+    input_->collect();
+    if (!life_.shouldRunFrame(input_->window())) return true;
+    render_->setPixelsPerScreenUnit(window_->pixelsPerScreenUnit());
+    input_->setCanvas(window_->canvas());
+    render_->setHideTouchControls(input_->gamepadInUse());
+    runFrame();
+    if (options_.stateEvery > 0 && frames_ % options_.stateEvery == 0) printState(*world_, frames_);
+    if (fullscreenKeyPressed(*input_)) window_->toggleFullscreen();
+    return true;
+}
+
+void WindowPlay::runFrame() {
+    const float real = life_.frameSeconds();
+    const auto started = std::chrono::steady_clock::now();
+    world_->runFrame(replay_ ? kReplayFrameSeconds : real);
+    ++frames_;
+    if (options_.frameTimesEvery <= 0) return;
+    frameMilliseconds_.push_back(
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started)
+            .count());
+    if (static_cast<long>(frameMilliseconds_.size()) >= options_.frameTimesEvery)
+        reportFrameTimes();
+}
+
+void WindowPlay::reportFrameTimes() {
+    std::vector<double>& t = frameMilliseconds_;
+    std::sort(t.begin(), t.end());
+    const auto at = [&t](double share) {
+        return t[std::min(t.size() - 1,
+                          static_cast<std::size_t>(share * static_cast<double>(t.size())))];
+    };
+    std::printf("frame time: scene \"%s\" %zu frames, median %.2f ms, 99th percentile %.2f ms\n",
+                world_->activeSceneName().c_str(), t.size(), at(0.5), at(0.99));
+    std::fflush(stdout);
+    t.clear();
+}
+
+void WindowPlay::finish() {
+    if (!replay_) return;
+    printState(*world_, frames_);
+    std::cout << "replay: transform hash " << hex(transformHash(*world_)) << std::endl;
+}

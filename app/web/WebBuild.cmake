@@ -1,0 +1,39 @@
+# The browser build (emcmake, from tools/web.sh): the same game compiled to WebAssembly. The
+# libraries come from TOLVAREN_WEB_DEPS (built from Debian's sources by tools/web-deps.sh); the
+# header-only ones are the machine's own Debian copies, reached through TOLVAREN_WEB_HEADERS, a
+# folder that holds nothing but them (the machine's /usr/include itself would shadow the
+# browser's C library).
+if(NOT TOLVAREN_WEB_HEADERS)
+  message(FATAL_ERROR "the browser build needs TOLVAREN_WEB_HEADERS (run tools/web.sh)")
+endif()
+
+add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)
+target_include_directories(nlohmann_json::nlohmann_json SYSTEM INTERFACE ${TOLVAREN_WEB_HEADERS})
+add_library(CLI11::CLI11 INTERFACE IMPORTED)
+target_include_directories(CLI11::CLI11 SYSTEM INTERFACE ${TOLVAREN_WEB_HEADERS})
+set(VALIJSON_INCLUDE_DIR ${TOLVAREN_WEB_HEADERS})
+
+# The libraries that call each other are linked as groups; wasm-ld, like lld, finds symbols in
+# any order, and takes the group markers only for their form.
+set(CMAKE_CXX_LINK_GROUP_USING_RESCAN "LINKER:--start-group" "LINKER:--end-group")
+set(CMAKE_CXX_LINK_GROUP_USING_RESCAN_SUPPORTED TRUE)
+
+# The level loader and std::filesystem throw and catch; without this a throw aborts the page.
+add_compile_options(-fexceptions -Wno-deprecated-experimental-coroutine)
+add_link_options(-fexceptions)
+
+set(TOLVAREN_FONT /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf)
+
+# The page loads tolvaren.js, which fetches tolvaren.wasm and the content package
+# tolvaren.data (the content folder and the font, at the paths the desktop game reads them).
+function(tolvaren_web_page target)
+  target_link_options(${target} PRIVATE
+    "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/content@/content"
+    "SHELL:--preload-file ${TOLVAREN_FONT}@${TOLVAREN_FONT}"
+    # Scenes come and go; the heap grows as a long session needs.
+    -sALLOW_MEMORY_GROWTH=1
+    -sINITIAL_MEMORY=67108864
+    -sMAX_WEBGL_VERSION=2
+    -sENVIRONMENT=web
+    -sEXIT_RUNTIME=0)
+endfunction()

@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Builds the game for the browser into build/web/ (index.html and what it loads) with Debian's
+# emscripten. The libraries are built once from Debian's source packages and cached outside the
+# clone (tools/web-deps.sh); after that a build takes seconds. Serve the folder with any static
+# server, for instance `python3 -m http.server -d build/web`.
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+"$root/tools/install-deps.sh" "$root/tools/web-packages.txt"
+deps="$(bash "$root/tools/web-deps.sh" | tail -n 1)"
+build="$root/build/web-cmake"
+out="$root/build/web"
+# Emscripten's optimiser needs Debian's node modules; the machine's node may not be Debian's.
+export NODE_PATH="${NODE_PATH:+$NODE_PATH:}/usr/share/nodejs"
+
+# The header-only libraries, alone in a folder: the browser build must not see /usr/include.
+headers="$build/headers"
+mkdir -p "$headers"
+for library in nlohmann valijson CLI; do ln -sfn "/usr/include/$library" "$headers/$library"; done
+
+emcmake cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DTOLVAREN_TESTS=OFF -DTOLVAREN_BENCH=OFF -DTOLVAREN_TOOLS=OFF \
+    -DTOLVAREN_WEB_HEADERS="$headers" -DCMAKE_PREFIX_PATH="$deps" -DCMAKE_FIND_ROOT_PATH="$deps" \
+    >/dev/null
+cmake --build "$build" --target tolvaren -j "$(nproc)"
+
+mkdir -p "$out"
+cp "$build/app/tolvaren.js" "$build/app/tolvaren.wasm" "$build/app/tolvaren.data" \
+   "$root/app/web/index.html" "$out/"
+echo "web build: $out ($(du -sh "$out" | cut -f1)); serve it with: python3 -m http.server -d $out" >&2
