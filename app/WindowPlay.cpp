@@ -1,5 +1,7 @@
 #include "app/WindowPlay.hpp"
 
+#include "app/QuitSignal.hpp"
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -117,7 +119,9 @@ bool WindowPlay::replayOver() const {
 }
 
 bool WindowPlay::turn() {
-    if (world_->quitRequested() || input_->window().closeRequested || replayOver()) return false;
+    if (world_->quitRequested() || quitSignalled() || input_->window().closeRequested ||
+        replayOver())
+        return false;
     input_->collect();
     if (!life_.shouldRunFrame(input_->window())) return true;
     render_->setPixelsPerScreenUnit(window_->pixelsPerScreenUnit());

@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "app/GameRun.hpp"
+#include "app/QuitSignal.hpp"
 #include "app/RunOptions.hpp"
 #include "app/registration/RegisterScripts.hpp"
 #include "platform/Log.hpp"
@@ -63,7 +64,9 @@ int main(int argc, char** argv) {
     }
     registerGameScripts();
 
+    // A check ends at once on a signal, as any command-line tool; the runs end at a frame's end.
     if (*check) return runCheck(options, checkPath);
+    catchQuitSignals();
     if (options.headless) return runHeadless(options);
     return runWindow(options);
 }
