@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 
+#include "app/QuitSignal.hpp"
 #include "app/RunSupport.hpp"
 #include "app/WindowPlay.hpp"
 #include "platform/Log.hpp"
@@ -46,10 +47,12 @@ int runHeadless(const RunOptions& options) {
                         : replay           ? replay->lastFrame()
                                            : kDefaultHeadlessFrames;
     long physicsSteps = 0;
-    for (; ran < frames && !world.quitRequested(); ++ran) {
+    for (; ran < frames && !world.quitRequested() && !quitSignalled(); ++ran) {
         if (shots) shots->beforeFrame(ran + 1, ran + 1 == frames);
         world.runFrame(1.0f / 60.0f);
         physicsSteps += world.physicsStepsLastFrame();
+        if (options.stateEvery > 0 && (ran + 1) % options.stateEvery == 0)
+            printState(world, ran + 1);
         if (shots && !shots->afterFrame(ran + 1)) return 1;
     }
     if (shots)

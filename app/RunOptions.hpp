@@ -19,9 +19,12 @@ struct RunOptions {
     bool logToTerminal = false;
     /// Headless demo: the shipped replay of the first level.
     bool demo = false;
-    /// In a window: a state line (scene, the animal's place, health, time scale) on stdout
-    /// every this many frames; 0 for none.
+    /// A state line (scene, the animal's place, health, time scale ...) on stdout every this
+    /// many frames; 0 for none.
     long stateEvery = 0;
+    /// In a window: how long the game's work took per frame (median and 99th percentile) on
+    /// stdout every this many frames; 0 for none.
+    long frameTimesEvery = 0;
     /// The content folder (scenes.json, scenes/, templates/ ...).
     std::string contentDir;
 };

@@ -25,5 +25,10 @@ bool readReplayOption(const RunOptions& options, std::optional<Replay>& replay);
 std::unique_ptr<std::ofstream> startRecording(World& world, const RunOptions& options,
                                               const std::string& scene);
 
+/// A line on stdout for whoever drives the game from outside (the browser test reads the
+/// page's console): the frame, the scene, where the animal is, its health, whether it hides or
+/// reads a note, the enemies' hit points left in all, and the time scale.
+void printState(World& world, long frame);
+
 /// 16 hex digits.
 std::string hex(std::uint64_t value);

@@ -1,7 +1,11 @@
 #include "app/WindowPlay.hpp"
 
+#include "app/QuitSignal.hpp"
+
 #include <SDL.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <iostream>
 
@@ -14,7 +18,6 @@
 #include "platform/backends/Window.hpp"
 #include "platform/input/SdlInputSource.hpp"
 #include "platform/render/RenderModule.hpp"
-#include "player/PlayerHealth.hpp"
 
 namespace {
 // A replay's frames are the headless run's.
@@ -65,18 +68,6 @@ bool fullscreenKeyPressed(const Input& input) {
     return input.getKeyDown("F11") || (alt && input.getKeyDown("Return"));
 }
 
-// A state line for whoever drives the game from outside (the browser test reads the page's
-// console): the scene, where the animal is, its health and the time scale.
-void printState(World& world, long frame) {
-    const SceneObject* player = world.find("Player");
-    const PlayerHealth* health = player != nullptr ? player->getScript<PlayerHealth>() : nullptr;
-    const Vec3 at = player != nullptr ? player->position() : Vec3{};
-    std::printf("state: frame %ld scene \"%s\" player %.3f %.3f health %d timescale %g\n", frame,
-                world.activeSceneName().c_str(), static_cast<double>(at.x),
-                static_cast<double>(at.y), health != nullptr ? health->health : 0,
-                static_cast<double>(world.timeScale()));
-    std::fflush(stdout);
-}
 }  // namespace
 
 std::unique_ptr<Window> openWindow() {
@@ -128,18 +119,44 @@ bool WindowPlay::replayOver() const {
 }
 
 bool WindowPlay::turn() {
-    if (world_->quitRequested() || input_->window().closeRequested || replayOver()) return false;
+    if (world_->quitRequested() || quitSignalled() || input_->window().closeRequested ||
+        replayOver())
+        return false;
     input_->collect();
     if (!life_.shouldRunFrame(input_->window())) return true;
     render_->setPixelsPerScreenUnit(window_->pixelsPerScreenUnit());
     input_->setCanvas(window_->canvas());
     render_->setHideTouchControls(input_->gamepadInUse());
-    const float real = life_.frameSeconds();
-    world_->runFrame(replay_ ? kReplayFrameSeconds : real);
-    ++frames_;
+    runFrame();
     if (options_.stateEvery > 0 && frames_ % options_.stateEvery == 0) printState(*world_, frames_);
     if (fullscreenKeyPressed(*input_)) window_->toggleFullscreen();
     return true;
+}
+
+void WindowPlay::runFrame() {
+    const float real = life_.frameSeconds();
+    const auto started = std::chrono::steady_clock::now();
+    world_->runFrame(replay_ ? kReplayFrameSeconds : real);
+    ++frames_;
+    if (options_.frameTimesEvery <= 0) return;
+    frameMilliseconds_.push_back(
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started)
+            .count());
+    if (static_cast<long>(frameMilliseconds_.size()) >= options_.frameTimesEvery)
+        reportFrameTimes();
+}
+
+void WindowPlay::reportFrameTimes() {
+    std::vector<double>& t = frameMilliseconds_;
+    std::sort(t.begin(), t.end());
+    const auto at = [&t](double share) {
+        return t[std::min(t.size() - 1,
+                          static_cast<std::size_t>(share * static_cast<double>(t.size())))];
+    };
+    std::printf("frame time: scene \"%s\" %zu frames, median %.2f ms, 99th percentile %.2f ms\n",
+                world_->activeSceneName().c_str(), t.size(), at(0.5), at(0.99));
+    std::fflush(stdout);
+    t.clear();
 }
 
 void WindowPlay::finish() {

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "app/RunOptions.hpp"
 #include "platform/input/WindowLife.hpp"
@@ -40,6 +41,8 @@ class WindowPlay {
   private:
     WindowPlay(const RunOptions& options, std::unique_ptr<Window> window);
     bool begin(std::optional<Replay> replay);
+    void runFrame();
+    void reportFrameTimes();
     [[nodiscard]] bool replayOver() const;
 
     RunOptions options_;
@@ -52,6 +55,7 @@ class WindowPlay {
     std::optional<Replay> replay_;
     long frames_ = 0;
     std::unique_ptr<std::ofstream> recording_;
+    std::vector<double> frameMilliseconds_;
 };
 
 /// The window's size when it opens, in screen units.

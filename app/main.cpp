@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "app/GameRun.hpp"
+#include "app/QuitSignal.hpp"
 #include "app/RunOptions.hpp"
 #include "app/registration/RegisterScripts.hpp"
 #include "platform/Log.hpp"
@@ -49,8 +50,10 @@ int main(int argc, char** argv) {
                  "in a window: print the development log on the terminal too");
     app.add_option("--content", options.contentDir, "content folder");
     app.add_flag("--demo", options.demo, "headless: play the shipped demo replay");
-    app.add_option("--state-every", options.stateEvery,
-                   "in a window: print the game's state every N frames")
+    app.add_option("--state-every", options.stateEvery, "print the game's state every N frames")
+        ->check(CLI::NonNegativeNumber);
+    app.add_option("--frame-times", options.frameTimesEvery,
+                   "in a window: print how long frames took, every N frames")
         ->check(CLI::NonNegativeNumber);
 
     std::string checkPath;
@@ -74,7 +77,9 @@ int main(int argc, char** argv) {
     }
     registerGameScripts();
 
+    // A check ends at once on a signal, as any command-line tool; the runs end at a frame's end.
     if (*check) return runCheck(options, checkPath);
+    catchQuitSignals();
     if (options.headless) return runHeadless(options);
     return runWindow(options);
 }

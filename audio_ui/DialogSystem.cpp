@@ -38,9 +38,10 @@ void DialogSystem::onFirstFrame() {
 
 void DialogSystem::openBubble(const Template& bubble, const SceneObject& speaker) {
     const Vec3 at = speaker.position();
-    SceneObject& copy =
+    SceneObject* copy =
         bubble.instantiate(world(), {at.x + xOffset, at.y + kBubbleHeight, 0.0f}, 0.0f);
-    textMesh = firstTextRenderer(copy);
+    if (copy == nullptr) return;
+    textMesh = firstTextRenderer(*copy);
     TextRenderer* text = textMesh.get();
     if (text == nullptr) return;
     text->text = Text1 + "\n" + Text2 + "\n" + Text3;

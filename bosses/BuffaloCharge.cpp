@@ -72,7 +72,8 @@ bool BuffaloCharge::isPlayerSeen(Vec2 direction) {
     const SceneObject* eye = sightPoint.get();
     Physics* physics = world().module<Physics>();
     if (eye == nullptr || physics == nullptr) return false;
-    return physics->raycast(eye->position().xy(), direction, sightDistance, isPlayer).has_value();
+    return physics->raycast(eye->position().xy(), direction, sightDistance, isPlayer, &object())
+        .has_value();
 }
 
 void BuffaloCharge::runTowardsPoint(Vec2 target, float stopDistance, float speed) {

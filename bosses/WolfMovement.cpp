@@ -40,7 +40,7 @@ void WolfMovement::onFrame() {
 }
 
 bool WolfMovement::isPlayerSeen(Vec2 direction) {
-    return wolf_steps::seesAlong(world(), sightPoint.get(), direction, sightDistance, isPlayer);
+    return wolf_steps::seesAlong(object(), sightPoint.get(), direction, sightDistance, isPlayer);
 }
 
 void WolfMovement::runTowardsPoint(Vec2 target, float stopDistance, float speed) {

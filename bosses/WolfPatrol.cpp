@@ -54,7 +54,7 @@ void WolfPatrol::onFrame() {
 }
 
 bool WolfPatrol::isPlayerSeen(Vec2 direction) {
-    return wolf_steps::seesAlong(world(), sightPoint.get(), direction, sightDistance, isPlayer);
+    return wolf_steps::seesAlong(object(), sightPoint.get(), direction, sightDistance, isPlayer);
 }
 
 void WolfPatrol::MoveTowardsPoint(Vec2 target, float stopDistance, float speed, bool mayTurn) {

@@ -6,11 +6,12 @@
 
 namespace wolf_steps {
 
-bool seesAlong(World& world, const SceneObject* sightPoint, Vec2 direction, float distance,
-               LayerMask mask) {
-    Physics* physics = world.module<Physics>();
+bool seesAlong(const SceneObject& wolf, const SceneObject* sightPoint, Vec2 direction,
+               float distance, LayerMask mask) {
+    Physics* physics = wolf.world().module<Physics>();
     if (physics == nullptr || sightPoint == nullptr) return false;
-    return physics->raycast(sightPoint->position().xy(), direction, distance, mask).has_value();
+    return physics->raycast(sightPoint->position().xy(), direction, distance, mask, &wolf)
+        .has_value();
 }
 
 float gapTo(const SceneObject& wolf, Vec2 target) {

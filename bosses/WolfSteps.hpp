@@ -14,10 +14,10 @@ namespace wolf_steps {
 inline constexpr Vec2 kLookLeft{-1.0f, 0.0f};
 inline constexpr Vec2 kLookRight{1.0f, 0.0f};
 
-
 /// True when the ray from the sight point along `direction`, `distance` long, hits any collider
-/// of `mask`. A missing sight point (or a world without physics) sees nothing.
-[[nodiscard]] bool seesAlong(World& world, const SceneObject* sightPoint, Vec2 direction,
+/// of `mask` other than the wolf's own. A missing sight point (or a world without physics) sees
+/// nothing.
+[[nodiscard]] bool seesAlong(const SceneObject& wolf, const SceneObject* sightPoint, Vec2 direction,
                              float distance, LayerMask mask);
 
 /// Distance from the wolf to `target` taken at the wolf's own height: the target's height is

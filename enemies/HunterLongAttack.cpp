@@ -47,7 +47,7 @@ bool HunterLongAttack::pickAim() {
 void HunterLongAttack::throwSpear() {
     // Without a spear template there is nothing to throw.
     if (!Spear) return;
-    SceneObject& spear = Spear->instantiate(world(), object().position(), object().rotation());
-    if (auto* body = spear.getPart<Rigidbody>())
+    SceneObject* spear = Spear->instantiate(world(), object().position(), object().rotation());
+    if (auto* body = spear != nullptr ? spear->getPart<Rigidbody>() : nullptr)
         body->setVelocity({launchForce * direction.x, launchForce * direction.y});
 }

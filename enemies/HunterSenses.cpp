@@ -13,7 +13,7 @@ bool sees(const SceneObject& hunter, const SceneObject* sight, float distance, L
     Physics* physics = hunter.world().module<Physics>();
     if (sight == nullptr || physics == nullptr) return false;
     const Vec2 along = facesLeft(hunter) ? Vec2{-1.0f, 0.0f} : Vec2{1.0f, 0.0f};
-    return physics->raycast(sight->position().xy(), along, distance, layers).has_value();
+    return physics->raycast(sight->position().xy(), along, distance, layers, &hunter).has_value();
 }
 
 void stepToward(SceneObject& hunter, Vec2 target, float speed) {

@@ -127,7 +127,9 @@ Vec3 SceneObject::position() const {
     return {m.tx, m.ty, z};
 }
 
-float SceneObject::rotation() const { return decompose(worldMatrix()).degrees; }
+float SceneObject::rotation() const {
+    return decompose(worldMatrix()).degrees;
+}
 
 Vec3 SceneObject::lossyScale() const {
     const Decomposed d = decompose(worldMatrix());
@@ -207,6 +209,7 @@ Script* SceneObject::addScript(const ScriptKind& kind, bool enabled) {
     raw->object_ = this;
     raw->kind_ = &kind;
     raw->enabled_ = enabled;
+    raw->removalPending_ = tornDown_;
     scripts_.push_back(std::move(script));
     world_->registerScript(*raw);
     return raw;
@@ -248,12 +251,15 @@ int SceneObject::sendMessage(std::string_view method, const MethodArg& arg) {
 
 void SceneObject::attachPart(std::unique_ptr<Part> part) {
     part->object_ = this;
+    part->removalPending_ = tornDown_;
     Part* raw = part.get();
     parts_.push_back(std::move(part));
     raw->onAttached();
 }
 
-void SceneObject::setSurvivesSceneLoads() { root()->survives_ = true; }
+void SceneObject::setSurvivesSceneLoads() {
+    root()->survives_ = true;
+}
 
 bool SceneObject::survivesSceneLoads() const {
     const SceneObject* o = this;

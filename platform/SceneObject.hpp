@@ -18,7 +18,9 @@ struct Affine2 {
     float a = 1, b = 0, c = 0, d = 1;  // [a c; b d] linear part (columns are the mapped axes)
     float tx = 0, ty = 0;
 
-    [[nodiscard]] Vec2 apply(Vec2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
+    [[nodiscard]] Vec2 apply(Vec2 p) const {
+        return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty};
+    }
     [[nodiscard]] Vec2 applyLinear(Vec2 v) const { return {a * v.x + c * v.y, b * v.x + d * v.y}; }
     [[nodiscard]] Affine2 operator*(const Affine2& o) const;
     [[nodiscard]] Affine2 inverse() const;
@@ -26,7 +28,7 @@ struct Affine2 {
 };
 
 class SceneObject : public Tracked {
-public:
+  public:
     ~SceneObject() override;
 
     [[nodiscard]] World& world() const { return *world_; }
@@ -140,7 +142,8 @@ public:
     template <class T>
     void getParts(std::vector<T*>& out) const {
         for (const auto& p : parts_)
-            if (auto* t = dynamic_cast<T*>(p.get()); t != nullptr && !p->removalPending()) out.push_back(t);
+            if (auto* t = dynamic_cast<T*>(p.get()); t != nullptr && !p->removalPending())
+                out.push_back(t);
     }
     /// Depth first, this object first, children in order (graphics often sit on a child).
     template <class T>
@@ -164,7 +167,7 @@ public:
     [[nodiscard]] bool survivesSceneLoads() const;
     [[nodiscard]] bool destroyPending() const { return destroyPending_; }
 
-private:
+  private:
     friend class World;
     SceneObject(World& world, std::string name);
 
@@ -181,6 +184,7 @@ private:
     bool activeInScene_ = true;
     bool survives_ = false;
     bool destroyPending_ = false;
+    bool tornDown_ = false;  // its teardown steps have run: nothing added now ever runs
     Vec3 localPosition_;
     float localRotation_ = 0.0f;
     Vec3 localScale_{1, 1, 1};

@@ -39,57 +39,68 @@ bool Scheduler::hasCalls(const Script& script, std::string_view method) const {
 
 void Scheduler::runDueCalls(double now) {
     // Calls added or rescheduled during the pass get a later order and wait for the next
-    // frame: a chain of zero delays advances one link a frame instead of spinning.
+    // frame: a chain of zero delays advances one link a frame instead of spinning. Calls are
+    // only erased after the pass, so each keeps its index through it.
     const std::uint64_t passLimit = nextOrder_;
-    std::vector<std::pair<double, std::uint64_t>> due;
-    for (const Call& c : calls_)
-        if (!c.cancelled && c.due <= now && c.order < passLimit) due.emplace_back(c.due, c.order);
+    struct Due {
+        double when;
+        std::uint64_t order;
+        std::size_t index;
+        bool operator<(const Due& o) const {
+            return when != o.when ? when < o.when : order < o.order;
+        }
+    };
+    std::vector<Due> due;
+    for (std::size_t i = 0; i < calls_.size(); ++i) {
+        const Call& c = calls_[i];
+        if (!c.cancelled && c.due <= now && c.order < passLimit) due.push_back({c.due, c.order, i});
+    }
     std::sort(due.begin(), due.end());
 
-    for (const auto& [when, order] : due) {
-        auto it = std::find_if(calls_.begin(), calls_.end(), [o = order](const Call& c) { return c.order == o; });
-        if (it == calls_.end() || it->cancelled) continue;
-        Script* script = it->script.get();
-        const MethodInfo* method = it->method;
+    for (const Due& d : due) {
+        Call& call = calls_[d.index];
+        // Cancelled, or cancelled and rescheduled, since the pass began.
+        if (call.cancelled || call.order != d.order) continue;
+        Script* script = call.script.get();
+        const MethodInfo* method = call.method;
         if (script == nullptr) {
-            it->cancelled = true;
+            call.cancelled = true;
             continue;
         }
-        if (it->interval > 0.0f) {
-            it->due += it->interval;
-            it->order = nextOrder_++;
+        if (call.interval > 0.0f) {
+            call.due += call.interval;
+            call.order = nextOrder_++;
         } else {
-            it->cancelled = true;
+            call.cancelled = true;
         }
-        method->call(*script, {});  // may add calls: `it` is not used after this
+        method->call(*script, {});  // may add calls: `call` is not used after this
     }
     std::erase_if(calls_, [](const Call& c) { return c.cancelled || !c.script; });
 }
 
 // ---- sequences ----------------------------------------------------------------------------
 
-SequenceId Scheduler::start(Script& script, TimedSequence sequence, double now, std::uint64_t frame) {
+SequenceId Scheduler::start(Script& script, TimedSequence sequence, double now,
+                            std::uint64_t frame) {
     TimedSequence::Handle body = sequence.release();
     if (!body) return {};
     const SequenceId id{nextSequence_++};
     sequences_.push_back(Sequence{id, Handle<Script>(&script), script.object().handle(), body});
-    step(sequences_.back(), now, frame);
+    step(sequences_.size() - 1, now, frame);
     destroyEnded();
     return id;
 }
 
-void Scheduler::step(Sequence& s, double now, std::uint64_t frame) {
-    // The body may start other sequences (reallocating sequences_): work on a copy of the
-    // coroutine handle and find the record again by id afterwards.
-    const SequenceId id = s.id;
-    TimedSequence::Handle body = s.frame;
-    s.running = true;
+void Scheduler::step(std::size_t index, double now, std::uint64_t frame) {
+    // The body may start other sequences (reallocating sequences_) but none is erased while a
+    // body runs (destroyEnded waits for the outermost): the index still finds the record.
+    TimedSequence::Handle body = sequences_[index].frame;
+    sequences_[index].running = true;
     ++resumeDepth_;
     body.resume();
     --resumeDepth_;
-    auto it = std::find_if(sequences_.begin(), sequences_.end(), [&](const Sequence& q) { return q.id == id; });
-    if (it == sequences_.end()) return;
-    it->running = false;
+    Sequence& record = sequences_[index];
+    record.running = false;
     if (auto failure = body.promise().failure) {
         try {
             std::rethrow_exception(failure);
@@ -98,15 +109,15 @@ void Scheduler::step(Sequence& s, double now, std::uint64_t frame) {
         } catch (...) {
             devLog("a timed sequence ended with an unknown error");
         }
-        it->ended = true;
+        record.ended = true;
     }
     if (body.done()) {
-        it->ended = true;
+        record.ended = true;
         return;
     }
     const float wait = body.promise().requestedWait;
-    it->resumeAt = now + std::max(0.0f, wait);
-    it->earliestFrame = frame + 1;
+    record.resumeAt = now + std::max(0.0f, wait);
+    record.earliestFrame = frame + 1;
 }
 
 void Scheduler::stop(SequenceId id) {
@@ -134,7 +145,7 @@ void Scheduler::resumeDue(double now, std::uint64_t frame) {
     for (std::size_t i = 0; i < count && i < sequences_.size(); ++i) {
         Sequence& s = sequences_[i];
         if (s.ended || !s.script || s.running) continue;
-        if (frame >= s.earliestFrame && s.resumeAt <= now) step(s, now, frame);
+        if (frame >= s.earliestFrame && s.resumeAt <= now) step(i, now, frame);
     }
     destroyEnded();
 }
@@ -160,6 +171,6 @@ void Scheduler::destroyEnded() {
 }
 
 std::size_t Scheduler::runningSequences() const {
-    return static_cast<std::size_t>(
-        std::count_if(sequences_.begin(), sequences_.end(), [](const Sequence& s) { return !s.ended; }));
+    return static_cast<std::size_t>(std::count_if(sequences_.begin(), sequences_.end(),
+                                                  [](const Sequence& s) { return !s.ended; }));
 }

@@ -15,7 +15,7 @@ class SceneObject;
 struct MethodInfo;
 
 class Scheduler {
-public:
+  public:
     void addCall(Script& script, const MethodInfo& method, double due, float interval);
     void cancelCalls(const Script& script, std::string_view method);
     [[nodiscard]] bool hasCalls(const Script& script, std::string_view method) const;
@@ -38,7 +38,7 @@ public:
 
     ~Scheduler();
 
-private:
+  private:
     struct Call {
         Handle<Script> script;
         const MethodInfo* method;
@@ -58,7 +58,7 @@ private:
         bool ended = false;
     };
     /// Runs the body to its next wait; records when to resume or marks it ended.
-    void step(Sequence& s, double now, std::uint64_t frame);
+    void step(std::size_t index, double now, std::uint64_t frame);
     void destroyEnded();
 
     std::vector<Call> calls_;

@@ -6,7 +6,9 @@
 #include "platform/SceneObject.hpp"
 #include "platform/World.hpp"
 
-World& Component::world() const { return object_->world(); }
+World& Component::world() const {
+    return object_->world();
+}
 
 void Script::setEnabled(bool enabled) {
     if (enabled_ == enabled) return;
@@ -18,6 +20,7 @@ void Script::refreshLive() {
     const bool want = enabled_ && constructed_ && !removalPending() && object().activeInScene();
     if (want == live_) return;
     live_ = want;
+    const World::Busy busy(world());
     if (want) {
         if (!started_ && !awaitingFirstFrame_) {
             awaitingFirstFrame_ = true;
@@ -58,7 +61,9 @@ void Script::invokeRepeating(std::string_view method, float delay, float interva
     world().scheduler().addCall(*this, *m, world().time().time + std::max(0.0f, delay), interval);
 }
 
-void Script::cancelInvoke(std::string_view method) { world().scheduler().cancelCalls(*this, method); }
+void Script::cancelInvoke(std::string_view method) {
+    world().scheduler().cancelCalls(*this, method);
+}
 
 bool Script::isInvoking(std::string_view method) const {
     return world().scheduler().hasCalls(*this, method);
@@ -74,9 +79,13 @@ SequenceId Script::startSequence(TimedSequence sequence) {
                                      world().time().frame);
 }
 
-void Script::stopSequence(SequenceId id) { world().scheduler().stop(id); }
+void Script::stopSequence(SequenceId id) {
+    world().scheduler().stop(id);
+}
 
-void Script::stopAllSequences() { world().scheduler().stopAllOf(*this); }
+void Script::stopAllSequences() {
+    world().scheduler().stopAllOf(*this);
+}
 
 bool Script::callMethod(std::string_view method, const MethodArg& arg) {
     const MethodInfo* m = callableMethod(*this, method, "call");

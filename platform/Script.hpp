@@ -2,6 +2,7 @@
 // Game logic attached to a scene object. The platform calls the moments below; a kind overrides
 // the ones it needs. See World for when each moment runs.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -13,7 +14,7 @@ class Collider;
 struct Collision;
 
 class Script : public Component {
-public:
+  public:
     // ---- moments -------------------------------------------------------------------------
     /// Once, when the object is created with its scene or template, before any other moment;
     /// also on objects that start inactive. Every object of the batch exists by then.
@@ -62,7 +63,7 @@ public:
     /// Calls one of this kind's methods by name. Returns false (and logs) for an unknown name.
     bool callMethod(std::string_view method, const MethodArg& arg = {});
 
-private:
+  private:
     friend class SceneObject;
     friend class World;
     /// Runs the enable or disable step when "enabled on an active, created object" changes.
@@ -75,4 +76,5 @@ private:
     bool constructed_ = false;  // its batch has finished: enable steps may run
     bool started_ = false;      // onFirstFrame has run
     bool awaitingFirstFrame_ = false;
+    std::uint64_t serial_ = 0;  // creation order: first-frame steps run in it
 };

@@ -31,6 +31,8 @@ SceneObject& World::createObject(std::string name, SceneObject* parent) {
     if (parent != nullptr) {
         parent->children_.push_back(&o);
         o.activeInScene_ = parent->activeInScene_;
+        // Made by a teardown step of its parent: it must not outlive the parent it points to.
+        if (parent->destroyPending_) destroy(o);
     } else {
         roots_.push_back(&o);
     }
@@ -49,8 +51,8 @@ void World::destroy(SceneObject& object, float delay) {
 
 namespace {
 template <class Pred>
-void collectDepthFirst(const std::vector<SceneObject*>& level, const Pred& pred, std::vector<SceneObject*>& out,
-                       bool firstOnly) {
+void collectDepthFirst(const std::vector<SceneObject*>& level, const Pred& pred,
+                       std::vector<SceneObject*>& out, bool firstOnly) {
     for (SceneObject* o : level) {
         if (firstOnly && !out.empty()) return;
         if (pred(*o)) out.push_back(o);
@@ -61,25 +63,29 @@ void collectDepthFirst(const std::vector<SceneObject*>& level, const Pred& pred,
 
 SceneObject* World::find(std::string_view name) const {
     std::vector<SceneObject*> out;
-    collectDepthFirst(roots_, [&](const SceneObject& o) { return o.name() == name; }, out, true);
+    collectDepthFirst(
+        roots_, [&](const SceneObject& o) { return o.name() == name; }, out, true);
     return out.empty() ? nullptr : out.front();
 }
 
 SceneObject* World::findWithTag(std::string_view tag) const {
     std::vector<SceneObject*> out;
-    collectDepthFirst(roots_, [&](const SceneObject& o) { return o.tag() == tag; }, out, true);
+    collectDepthFirst(
+        roots_, [&](const SceneObject& o) { return o.tag() == tag; }, out, true);
     return out.empty() ? nullptr : out.front();
 }
 
 std::vector<SceneObject*> World::findAllWithTag(std::string_view tag) const {
     std::vector<SceneObject*> out;
-    collectDepthFirst(roots_, [&](const SceneObject& o) { return o.tag() == tag; }, out, false);
+    collectDepthFirst(
+        roots_, [&](const SceneObject& o) { return o.tag() == tag; }, out, false);
     return out;
 }
 
 std::vector<SceneObject*> World::allObjects() const {
     std::vector<SceneObject*> out;
-    collectDepthFirst(roots_, [](const SceneObject&) { return true; }, out, false);
+    collectDepthFirst(
+        roots_, [](const SceneObject&) { return true; }, out, false);
     return out;
 }
 
@@ -90,11 +96,16 @@ void World::rootsChanged(SceneObject& object, SceneObject* oldParent) {
 
 // ---- construction -------------------------------------------------------------------------
 
-World::Construction::Construction(World& world) : world_(world) { world_.batches_.emplace_back(); }
+World::Construction::Construction(World& world) : world_(world) {
+    world_.batches_.emplace_back();
+}
 
-World::Construction::~Construction() { world_.completeBatch(); }
+World::Construction::~Construction() {
+    world_.completeBatch();
+}
 
 void World::registerScript(Script& script) {
+    script.serial_ = nextScriptSerial_++;
     if (script.kind_->receivesFrame) frameScripts_.push_back(&script);
     if (script.kind_->receivesPhysicsStep) physicsScripts_.push_back(&script);
     if (batches_.empty()) {
@@ -107,6 +118,7 @@ void World::registerScript(Script& script) {
 }
 
 void World::completeBatch() {
+    const Busy busy(*this);
     std::vector<Script*> batch = std::move(batches_.back());
     batches_.pop_back();
     // Scripts of the batch stay allocated until the frame's end even if a creation step
@@ -127,7 +139,8 @@ void World::activeStateChanged(const std::vector<SceneObject*>& changed) {
     for (SceneObject* o : changed) {
         const bool active = o->activeInScene_;
         anyDeactivated = anyDeactivated || !active;
-        for (std::size_t i = 0; i < o->parts_.size(); ++i) o->parts_[i]->onActiveInSceneChanged(active);
+        for (std::size_t i = 0; i < o->parts_.size(); ++i)
+            o->parts_[i]->onActiveInSceneChanged(active);
         for (std::size_t i = 0; i < o->scripts_.size(); ++i) o->scripts_[i]->refreshLive();
     }
     if (anyDeactivated) scheduler_.stopInactive();
@@ -162,6 +175,11 @@ bool World::loadScene(std::string_view name) {
 
 bool World::loadSceneNow(std::string_view name) {
     if (!loadScene(name)) return false;
+    if (busy_ > 0) {
+        devLog("loadSceneNow: '" + std::string(name) +
+               "' asked for from inside a frame or a script moment; it loads at the next frame");
+        return true;
+    }
     const std::string scene = std::exchange(requestedScene_, {});
     carryOutLoad(scene);
     return true;
@@ -170,9 +188,8 @@ bool World::loadSceneNow(std::string_view name) {
 void World::carryOutLoad(const std::string& name) {
     const SceneRegistry::Builder* builder = scenes_.find(name);
     if (builder == nullptr) return;  // checked when requested; the registry may have changed
-    for (SceneObject* r : std::vector<SceneObject*>(roots_))
-        if (!r->survives_) destroy(*r);
-    endFrame();
+    const Busy busy(*this);
+    tearDownScene();
     {
         Construction batch(*this);
         (*builder)(*this);
@@ -183,11 +200,29 @@ void World::carryOutLoad(const std::string& name) {
     activeSceneChanged.raise(this, change);
 }
 
+void World::tearDownScene() {
+    // Disable steps of the dying may create objects; those go too, a few rounds deep. A chain
+    // that keeps making objects past that is the level's own loop: log it rather than hang.
+    constexpr int kTeardownRounds = 8;
+    const auto leftOver = [this] {
+        return std::any_of(roots_.begin(), roots_.end(),
+                           [](const SceneObject* r) { return !r->survives_; });
+    };
+    for (int round = 0; round < kTeardownRounds && leftOver(); ++round) {
+        for (SceneObject* r : std::vector<SceneObject*>(roots_))
+            if (!r->survives_) destroy(*r);
+        endFrame();
+    }
+    if (leftOver())
+        devLog("scene load: teardown steps keep creating objects; some stay in the new scene");
+}
+
 // ---- the frame ----------------------------------------------------------------------------
 
 void World::runFrame(float realSeconds) {
     // Real frame time is clamped so a stall (debugger, slow disk) cannot fling the game ahead.
     const float frameTime = std::clamp(std::isfinite(realSeconds) ? realSeconds : 0.0f, 0.0f, 0.1f);
+    const Busy busy(*this);
     ++time_.frame;
     time_.unscaledDelta = frameTime;
     time_.delta = frameTime * time_.timeScale;
@@ -227,6 +262,13 @@ void World::runFrame(float realSeconds) {
 }
 
 void World::runFirstFrameSteps() {
+    // Creation order, whatever order the scripts were enabled in.
+    std::stable_sort(awaitingFirstFrame_.begin(), awaitingFirstFrame_.end(),
+                     [](const Handle<Script>& a, const Handle<Script>& b) {
+                         const Script* x = a.get();
+                         const Script* y = b.get();
+                         return (x != nullptr ? x->serial_ : 0) < (y != nullptr ? y->serial_ : 0);
+                     });
     // Index loop: a first-frame step may enable further scripts, which join this pass.
     for (std::size_t i = 0; i < awaitingFirstFrame_.size(); ++i) {
         Script* s = awaitingFirstFrame_[i].get();
@@ -272,7 +314,26 @@ void World::runFrameCalls() {
     }
 }
 
+namespace {
+template <class T>
+std::vector<T*> snapshotOf(const std::vector<std::unique_ptr<T>>& list) {
+    std::vector<T*> out;
+    out.reserve(list.size());
+    for (const auto& item : list) out.push_back(item.get());
+    return out;
+}
+}  // namespace
+
+std::vector<SceneObject*> World::liveSnapshot() const {
+    std::vector<SceneObject*> out;
+    out.reserve(objects_.size());
+    for (const auto& o : objects_)
+        if (!o->destroyPending_) out.push_back(o.get());
+    return out;
+}
+
 void World::endFrame() {
+    const Busy busy(*this);
     for (TimedDestroy& t : timedDestroys_) {
         SceneObject* o = t.object.get();
         if (o != nullptr && t.due <= time_.time) {
@@ -295,9 +356,11 @@ void World::endFrame() {
             SceneObject* o = h.get();
             if (o == nullptr || dyingSet.contains(o)) continue;
             std::vector<SceneObject*> subtree{o};
-            collectDepthFirst(o->children_, [](const SceneObject&) { return true; }, subtree, false);
+            collectDepthFirst(
+                o->children_, [](const SceneObject&) { return true; }, subtree, false);
             for (SceneObject* d : subtree) {
                 d->destroyPending_ = true;
+                d->tornDown_ = true;
                 for (auto& s : d->scripts_) s->removalPending_ = true;
                 for (auto& p : d->parts_) p->removalPending_ = true;
                 dying.push_back(d);
@@ -310,15 +373,16 @@ void World::endFrame() {
                 for (const auto& m : modules_) m->objectDestroyed(*this, *d);
             }
         }
-        for (const auto& obj : objects_) {
+        // Snapshots: a disable step or an exit call may create objects, scripts or parts.
+        for (SceneObject* obj : liveSnapshot()) {
             if (obj->destroyPending_) continue;
-            for (auto& s : obj->scripts_)
-                if (s->removalPending_ && removed.insert(s.get()).second) {
+            for (Script* s : snapshotOf(obj->scripts_))
+                if (s->removalPending_ && removed.insert(s).second) {
                     anyRemoved = true;
                     s->refreshLive();
                 }
-            for (auto& p : obj->parts_)
-                if (p->removalPending_ && removed.insert(p.get()).second) {
+            for (Part* p : snapshotOf(obj->parts_))
+                if (p->removalPending_ && removed.insert(p).second) {
                     anyRemoved = true;
                     p->onDestroying();
                 }
@@ -330,12 +394,15 @@ void World::endFrame() {
     std::erase_if(frameScripts_, gone);
     std::erase_if(physicsScripts_, gone);
     for (SceneObject* d : dying)
-        if (d->parent_ != nullptr && !d->parent_->destroyPending_) std::erase(d->parent_->children_, d);
+        if (d->parent_ != nullptr && !d->parent_->destroyPending_)
+            std::erase(d->parent_->children_, d);
     std::erase_if(roots_, [&](const SceneObject* r) { return dyingSet.contains(r); });
     for (const auto& obj : objects_) {
         if (obj->destroyPending_) continue;
-        std::erase_if(obj->scripts_, [](const std::unique_ptr<Script>& s) { return s->removalPending_; });
-        std::erase_if(obj->parts_, [](const std::unique_ptr<Part>& p) { return p->removalPending_; });
+        std::erase_if(obj->scripts_,
+                      [](const std::unique_ptr<Script>& s) { return s->removalPending_; });
+        std::erase_if(obj->parts_,
+                      [](const std::unique_ptr<Part>& p) { return p->removalPending_; });
     }
     // Handles go null before any destructor runs, so teardown code never sees half an object.
     for (SceneObject* d : dying) {
@@ -343,6 +410,7 @@ void World::endFrame() {
         for (auto& p : d->parts_) p->releaseHandles();
         d->releaseHandles();
     }
-    std::erase_if(objects_, [](const std::unique_ptr<SceneObject>& o) { return o->destroyPending_; });
+    std::erase_if(objects_,
+                  [](const std::unique_ptr<SceneObject>& o) { return o->destroyPending_; });
     scheduler_.dropDead();
 }

@@ -12,9 +12,9 @@
 
 #include "platform/FrameModule.hpp"
 #include "platform/Notification.hpp"
-#include "platform/Scheduler.hpp"
 #include "platform/SceneObject.hpp"
 #include "platform/SceneRegistry.hpp"
+#include "platform/Scheduler.hpp"
 #include "platform/Time.hpp"
 
 struct SceneChange {
@@ -32,15 +32,27 @@ struct WorldOptions {
 };
 
 class World {
-public:
+  public:
     explicit World(WorldOptions options = {});
     ~World();
     World(const World&) = delete;
     World& operator=(const World&) = delete;
 
     // ---- objects -------------------------------------------------------------------------
-    /// Creates an active, empty object (top level when `parent` is null).
+    /// Most objects alive at once: as many as one level file may hold, so any file that loads
+    /// alone fits. Levels hold a few hundred; a template that spawns copies of itself would
+    /// otherwise double them every frame until the machine gives out.
+    static constexpr std::size_t kMaxLiveObjects = 100000;
+    /// Creates an active, empty object (top level when `parent` is null). A child created under
+    /// an object being destroyed goes with it.
     SceneObject& createObject(std::string name, SceneObject* parent = nullptr);
+    /// Objects alive now (those queued for destruction included).
+    [[nodiscard]] std::size_t liveObjects() const { return objects_.size(); }
+    /// True when `count` more objects stay within kMaxLiveObjects. Level data checks this
+    /// before building anything, and refuses the build with a fault past it.
+    [[nodiscard]] bool hasRoomFor(std::size_t count) const {
+        return count <= kMaxLiveObjects && objects_.size() <= kMaxLiveObjects - count;
+    }
     /// Queues the object (and its children) for destruction at the end of this frame, or
     /// `delay` seconds of scaled time from now. Destroying twice does nothing more.
     void destroy(SceneObject& object, float delay = 0.0f);
@@ -71,13 +83,13 @@ public:
     /// steps of enabled scripts on active objects. Batches nest: an inner one (a template
     /// instantiated by a creation step) completes on its own when it closes.
     class Construction {
-    public:
+      public:
         explicit Construction(World& world);
         ~Construction();
         Construction(const Construction&) = delete;
         Construction& operator=(const Construction&) = delete;
 
-    private:
+      private:
         World& world_;
     };
 
@@ -97,7 +109,9 @@ public:
     /// Requests a load, carried out at the start of the next frame (the last request of a
     /// frame wins). An unknown name is refused with a log line and returns false.
     bool loadScene(std::string_view name);
-    /// Carries out a load now (start-up and tests); same rules as a requested load.
+    /// Carries out a load now (start-up and tests); same rules as a requested load. From inside
+    /// a frame or any script moment it would tear down the caller's own objects under it: there
+    /// it becomes a request (as loadScene) and the log says so.
     bool loadSceneNow(std::string_view name);
     [[nodiscard]] const std::string& activeSceneName() const { return activeScene_; }
     /// Raised after the new scene's objects have run their creation and enable steps.
@@ -126,7 +140,7 @@ public:
 
     [[nodiscard]] Scheduler& scheduler() { return scheduler_; }
 
-private:
+  private:
     friend class SceneObject;
     friend class Script;
 
@@ -140,6 +154,20 @@ private:
     void tearDown(SceneObject& object);
     void destroyNow(SceneObject& object);
     void activeStateChanged(const std::vector<SceneObject*>& changed);
+    void tearDownScene();
+    /// Objects not queued for destruction, as a list a callback cannot change under a loop.
+    [[nodiscard]] std::vector<SceneObject*> liveSnapshot() const;
+    /// Marks the world busy (a frame, a batch, a teardown, a moment) while it lives.
+    class Busy {
+      public:
+        explicit Busy(World& world) : world_(world) { ++world_.busy_; }
+        ~Busy() { --world_.busy_; }
+        Busy(const Busy&) = delete;
+        Busy& operator=(const Busy&) = delete;
+
+      private:
+        World& world_;
+    };
     void rootsChanged(SceneObject& object, SceneObject* oldParent);
 
     WorldOptions options_;
@@ -153,6 +181,8 @@ private:
     std::vector<Script*> frameScripts_;
     std::vector<Script*> physicsScripts_;
     std::vector<Handle<Script>> awaitingFirstFrame_;
+    std::uint64_t nextScriptSerial_ = 1;  // creation order of scripts
+    int busy_ = 0;
     std::vector<std::vector<Script*>> batches_;  // open construction batches, innermost last
     std::vector<Handle<SceneObject>> destroyQueue_;
     struct TimedDestroy {

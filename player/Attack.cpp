@@ -73,10 +73,10 @@ std::optional<PhysicsHit> Attack::probe() const {
     if (physics == nullptr) return std::nullopt;
     const Vec2 from = object().position().xy();
     std::optional<PhysicsHit> hit =
-        physics->circleCast(from, rayWidth, {1.0f, 0.0f}, rayLength, isEnemy);
+        physics->circleCast(from, rayWidth, {1.0f, 0.0f}, rayLength, isEnemy, &object());
     // Facing left the probe is a thin ray: an enemy's back just off the line is missed.
     if (object().localScale().x < 0.0f)
-        hit = physics->raycast(from, {-1.0f, 0.0f}, rayLength, isEnemy);
+        hit = physics->raycast(from, {-1.0f, 0.0f}, rayLength, isEnemy, &object());
     return hit;
 }
 

@@ -17,6 +17,6 @@ void OnDestroySpawnObject::SpawnSomething() {
     if (!OnDead.empty()) OnDead.invoke();
     // A berry without an effect template just goes.
     if (!spawnable) return;
-    SceneObject& copy = spawnable->instantiate(world(), object().position(), object().rotation());
-    world().destroy(copy, kEffectLifetime);
+    SceneObject* copy = spawnable->instantiate(world(), object().position(), object().rotation());
+    if (copy != nullptr) world().destroy(*copy, kEffectLifetime);
 }

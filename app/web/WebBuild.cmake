@@ -13,6 +13,11 @@ add_library(CLI11::CLI11 INTERFACE IMPORTED)
 target_include_directories(CLI11::CLI11 SYSTEM INTERFACE ${TOLVAREN_WEB_HEADERS})
 set(VALIJSON_INCLUDE_DIR ${TOLVAREN_WEB_HEADERS})
 
+# The libraries that call each other are linked as groups; wasm-ld, like lld, finds symbols in
+# any order, and takes the group markers only for their form.
+set(CMAKE_CXX_LINK_GROUP_USING_RESCAN "LINKER:--start-group" "LINKER:--end-group")
+set(CMAKE_CXX_LINK_GROUP_USING_RESCAN_SUPPORTED TRUE)
+
 # The level loader and std::filesystem throw and catch; without this a throw aborts the page.
 add_compile_options(-fexceptions -Wno-deprecated-experimental-coroutine)
 add_link_options(-fexceptions)

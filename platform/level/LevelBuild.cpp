@@ -343,8 +343,20 @@ class LevelBuilder final : public FieldReader {
             return;
         }
         // Counted before anything is built: refusing a huge file must cost no more than reading it.
-        if (countObjects(*objects) > static_cast<std::size_t>(kMaxLevelObjects)) {
+        const Tally tally = countObjects(*objects);
+        if (tally.objects > static_cast<std::size_t>(kMaxLevelObjects)) {
             fault("more than " + std::to_string(kMaxLevelObjects) + " objects (expected fewer)");
+            return;
+        }
+        if (tally.colliders > static_cast<std::size_t>(kMaxLevelColliders)) {
+            fault("more than " + std::to_string(kMaxLevelColliders) +
+                  " colliders in the file (expected fewer)");
+            return;
+        }
+        if (!world_.hasRoomFor(tally.objects)) {
+            fault("refused: " + std::to_string(tally.objects) + " more objects would pass " +
+                  std::to_string(World::kMaxLiveObjects) + " live objects, " +
+                  std::to_string(world_.liveObjects()) + " now (expected fewer live objects)");
             return;
         }
         SceneObject* parent = placement_ != nullptr ? placement_->parent : nullptr;
@@ -352,17 +364,30 @@ class LevelBuilder final : public FieldReader {
             createObject((*objects)[i], "objects[" + std::to_string(i) + "]", parent, "", 1);
     }
 
-    /// Objects in a list and below it, stopping early once past the limit.
-    static std::size_t countObjects(const json& list) {
-        std::size_t count = 0;
+    struct Tally {
+        std::size_t objects = 0;
+        std::size_t colliders = 0;
+    };
+    /// Objects and colliders in a list and below it, stopping early once past a limit.
+    static Tally countObjects(const json& list) {
+        Tally tally;
         for (const json& item : list) {
-            ++count;
+            ++tally.objects;
             if (!item.is_object()) continue;
+            const auto colliders = item.find("colliders");
+            if (colliders != item.end() && colliders->is_array())
+                tally.colliders += colliders->size();
             const auto children = item.find("children");
-            if (children != item.end() && children->is_array()) count += countObjects(*children);
-            if (count > static_cast<std::size_t>(kMaxLevelObjects)) break;
+            if (children != item.end() && children->is_array()) {
+                const Tally below = countObjects(*children);
+                tally.objects += below.objects;
+                tally.colliders += below.colliders;
+            }
+            if (tally.objects > static_cast<std::size_t>(kMaxLevelObjects) ||
+                tally.colliders > static_cast<std::size_t>(kMaxLevelColliders))
+                break;
         }
-        return count;
+        return tally;
     }
 
     void createObject(const json& node, const std::string& path, SceneObject* parent,

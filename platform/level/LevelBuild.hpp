@@ -59,6 +59,9 @@ struct Placement {
 /// Hard limits on what one file may ask of the engine; beyond them the file is refused.
 inline constexpr int kMaxLevelObjects = 100000;
 inline constexpr int kMaxHierarchyDepth = 64;
+/// Box2D's broad phase pairs overlapping colliders by the square of their number; a level has
+/// a few dozen.
+inline constexpr int kMaxLevelColliders = 1024;
 
 /// Builds `file` into `world` inside its own construction batch (nested in an open one, it still
 /// completes on its own). Appends one message per fault. Returns the top-level objects kept:

@@ -44,17 +44,12 @@ TemplateLibrary::Entry TemplateLibrary::load(const std::string& name) {
     return entry;
 }
 
-SceneObject& LevelTemplate::instantiate(World& world, Vec3 position, float rotation,
+SceneObject* LevelTemplate::instantiate(World& world, Vec3 position, float rotation,
                                         SceneObject* parent) const {
     FaultList faults;
     const Placement placement{position, rotation, parent};
     std::vector<SceneObject*> roots = buildLevel(world, *file_, context_, LevelShape::Template,
                                                  FaultPolicy::KeepAndLog, faults, &placement);
-    if (!roots.empty()) return *roots.front();
-    // Only reachable if the file changed its shape after its check: still hand back an object.
-    devLog("template " + name_ + ": no object was built; an empty one stands in");
-    SceneObject& stand = world.createObject(name_, parent);
-    stand.setPosition(position);
-    stand.setRotation(rotation);
-    return stand;
+    // Nothing built: refused (the live-object bound), and the faults are in the log.
+    return roots.empty() ? nullptr : roots.front();
 }

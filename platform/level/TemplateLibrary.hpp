@@ -54,7 +54,7 @@ class LevelTemplate final : public Template {
                   const LevelContext& context)
         : name_(std::move(name)), file_(std::move(file)), context_(context) {}
 
-    SceneObject& instantiate(World& world, Vec3 position, float rotation,
+    SceneObject* instantiate(World& world, Vec3 position, float rotation,
                              SceneObject* parent = nullptr) const override;
     [[nodiscard]] const std::string& name() const override { return name_; }
 

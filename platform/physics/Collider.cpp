@@ -1,11 +1,32 @@
 #include "platform/physics/Collider.hpp"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "platform/Log.hpp"
 #include "platform/World.hpp"
 #include "platform/physics/Physics.hpp"
+
+float colliderWorldExtent(const SceneObject& object, Vec2 size, Vec2 offset) {
+    const Affine2 frame = object.worldMatrix();
+    const float scale = std::max(std::hypot(frame.a, frame.b), std::hypot(frame.c, frame.d));
+    const Vec2 centre = frame.applyLinear(offset);
+    float widest = 0.0f;
+    for (const float extent :
+         {std::max(size.x, size.y) * scale, std::fabs(centre.x), std::fabs(centre.y)}) {
+        if (!std::isfinite(extent)) return std::numeric_limits<float>::infinity();
+        widest = std::max(widest, extent);
+    }
+    return widest;
+}
+
+bool Collider::fitsTheWorld() const {
+    const Vec2 size = shape_ == Shape::Box ? boxSize_ : Vec2{2.0f * radius_, 2.0f * radius_};
+    const float extent = colliderWorldExtent(object(), size, offset_);
+    return std::isfinite(extent) && extent <= kLargestColliderExtent;
+}
 
 Collider::~Collider() {
     if (physics_ != nullptr) physics_->unregisterCollider(*this);

@@ -23,6 +23,15 @@ struct ColliderPlacement {
     float radius = 0.0f;
 };
 
+/// Largest extent of a collider in the world, in metres: far beyond any level (a few hundred
+/// metres); past it Box2D's float arithmetic loses the shape (a huge dynamic box has no inertia).
+inline constexpr float kLargestColliderExtent = 10000.0f;
+
+/// The widest extent in the world, in metres, of a shape of `size` (a circle: its diameter both
+/// ways) centred `offset` from the origin of `object`: every scale above the object applies.
+/// Infinite or NaN when the scales overflow.
+[[nodiscard]] float colliderWorldExtent(const SceneObject& object, Vec2 size, Vec2 offset);
+
 class Collider : public Part {
   public:
     ~Collider() override;
@@ -45,6 +54,9 @@ class Collider : public Part {
     [[nodiscard]] SceneObject* attachedBodyObject() const;
     /// The Rigidbody it moves with, or null for a collider of a static object.
     [[nodiscard]] Rigidbody* attachedRigidbody() const;
+    /// Finite and within kLargestColliderExtent in the world; a collider that is not (its
+    /// object scaled up past it) sits out of physics until it fits again.
+    [[nodiscard]] bool fitsTheWorld() const;
 
     void onAttached() override;
     void onActiveInSceneChanged(bool active) override;

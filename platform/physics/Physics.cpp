@@ -68,6 +68,32 @@ std::optional<Ray> makeRay(Vec2 origin, Vec2 direction, float distance) {
     return Ray{unit, std::min(distance, Physics::kMaxQueryDistance)};
 }
 
+// Box2D's overlap test counts its polygon skin (0.01 m around every box) as the shape; the game's
+// overlaps are the real outlines, to within this much (metres).
+constexpr float kOverlapTolerance = 0.0005f;
+
+/// How far a shape reaches past its core: a circle's radius; a polygon has none (its skin is
+/// Box2D's contact margin, not the collider).
+float roundness(const b2Shape& shape) {
+    return shape.GetType() == b2Shape::e_circle ? shape.m_radius : 0.0f;
+}
+
+/// The real outlines of the two shapes overlap (touching within kOverlapTolerance counts).
+bool shapesOverlap(const b2Shape& a, const b2Transform& at, const b2Shape& b,
+                   const b2Transform& bt) {
+    b2DistanceInput input;
+    input.proxyA.Set(&a, 0);
+    input.proxyB.Set(&b, 0);
+    input.transformA = at;
+    input.transformB = bt;
+    input.useRadii = false;
+    b2SimplexCache cache;
+    cache.count = 0;
+    b2DistanceOutput output;
+    b2Distance(&output, &cache, &input);
+    return output.distance < roundness(a) + roundness(b) + kOverlapTolerance;
+}
+
 bool validCircle(Vec2 center, float radius) {
     return finiteVec(center) && std::isfinite(radius) && radius > 0.0f &&
            radius <= Physics::kMaxQueryDistance;
@@ -450,7 +476,7 @@ void Physics::Impl::syncCollider(Collider& c) {
         samePlacement(at, c.built_))
         return;
     removeFixture(c);
-    if (!buildable(c.boxSize_, c.radius_, isBox, frame)) return;
+    if (!buildable(c.boxSize_, c.radius_, isBox, frame) || !c.fitsTheWorld()) return;
     createFixture(c, *body, at);
     c.owner_ = owner;
     if (owner != nullptr) {
@@ -512,8 +538,8 @@ void Physics::Impl::findTriggerPairs() {
             // The tree's boxes are fattened for motion; the tight boxes reject most candidates
             // before the exact (and far dearer) shape test.
             if (!b2TestOverlap(mine.GetAABB(0), other->GetAABB(0))) return true;
-            if (b2TestOverlap(mine.GetShape(), 0, other->GetShape(), 0,
-                              mine.GetBody()->GetTransform(), other->GetBody()->GetTransform())) {
+            if (shapesOverlap(*mine.GetShape(), mine.GetBody()->GetTransform(), *other->GetShape(),
+                              other->GetBody()->GetTransform())) {
                 const bool lower = trigger.serial_ < c->serial_;
                 impl.found.push_back({lower ? trigger.serial_ : c->serial_,
                                       lower ? c->serial_ : trigger.serial_, lower ? &trigger : c,
@@ -609,10 +635,19 @@ void Physics::physicsStep(World& /*world*/, float step) {
 // ---- queries ----------------------------------------------------------------------------------
 
 namespace {
-bool queryable(b2Fixture* fixture, LayerMask mask) {
-    const Collider* c = colliderOf(fixture);
-    return inSimulation(*c) && mask.contains(c->object().layer());
-}
+/// Which colliders a query sees: enabled ones in the simulation on the mask's layers, none of
+/// them at or below the caster.
+struct QueryFilter {
+    LayerMask mask;
+    const SceneObject* caster = nullptr;
+
+    [[nodiscard]] bool sees(b2Fixture* fixture) const {
+        const Collider* c = colliderOf(fixture);
+        if (!inSimulation(*c) || !mask.contains(c->object().layer())) return false;
+        return caster == nullptr ||
+               (&c->object() != caster && !c->object().isDescendantOf(*caster));
+    }
+};
 
 PhysicsHit hitOn(b2Fixture* fixture, Vec2 point, Vec2 normal, float distance) {
     Collider* c = colliderOf(fixture);
@@ -621,11 +656,12 @@ PhysicsHit hitOn(b2Fixture* fixture, Vec2 point, Vec2 normal, float distance) {
 
 class RayQuery : public b2RayCastCallback {
   public:
-    RayQuery(LayerMask mask, float length, bool all) : mask_(mask), length_(length), all_(all) {}
+    RayQuery(QueryFilter filter, float length, bool all)
+        : filter_(filter), length_(length), all_(all) {}
 
     float ReportFixture(b2Fixture* fixture, const b2Vec2& point, const b2Vec2& normal,
                         float fraction) override {
-        if (!queryable(fixture, mask_)) return -1.0f;  // look through it
+        if (!filter_.sees(fixture)) return -1.0f;  // look through it
         const PhysicsHit hit = hitOn(fixture, fromB2(point), fromB2(normal), fraction * length_);
         if (!all_) {
             closest = hit;  // the ray is clipped to each hit: a later report is never farther
@@ -639,7 +675,7 @@ class RayQuery : public b2RayCastCallback {
     std::vector<PhysicsHit> hits;
 
   private:
-    LayerMask mask_;
+    QueryFilter filter_;
     float length_;
     bool all_;
 };
@@ -656,24 +692,24 @@ b2AABB circleBounds(Vec2 center, float radius) {
     return box;
 }
 
-/// Collects the queryable fixtures whose broadphase boxes touch an area.
+/// Collects the fixtures a query sees whose broadphase boxes touch an area.
 class AreaQuery : public b2QueryCallback {
   public:
-    explicit AreaQuery(LayerMask mask) : mask_(mask) {}
+    explicit AreaQuery(QueryFilter filter) : filter_(filter) {}
     bool ReportFixture(b2Fixture* fixture) override {
-        if (queryable(fixture, mask_)) fixtures.push_back(fixture);
+        if (filter_.sees(fixture)) fixtures.push_back(fixture);
         return true;
     }
     std::vector<b2Fixture*> fixtures;
 
   private:
-    LayerMask mask_;
+    QueryFilter filter_;
 };
 
 bool overlapsCircle(const b2Fixture& fixture, const b2CircleShape& circle, Vec2 center) {
     b2Transform at;
     at.Set(toB2(center), 0.0f);
-    return b2TestOverlap(fixture.GetShape(), 0, &circle, 0, fixture.GetBody()->GetTransform(), at);
+    return shapesOverlap(*fixture.GetShape(), fixture.GetBody()->GetTransform(), circle, at);
 }
 
 /// Where a circle swept from `origin` first touches the fixture; distance 0 when it starts in
@@ -690,7 +726,9 @@ std::optional<PhysicsHit> sweepCircle(b2Fixture* fixture, const b2CircleShape& c
     input.transformB.Set(toB2(origin), 0.0f);
     input.translationB = toB2(ray.direction * ray.distance);
     b2ShapeCastOutput output;
-    if (!b2ShapeCast(&output, &input)) return std::nullopt;
+    // Box2D calls shapes within its slop of each other touching at once; whether they touch at
+    // the start is the exact test's answer above.
+    if (!b2ShapeCast(&output, &input) || output.lambda <= 0.0f) return std::nullopt;
     Vec2 normal = fromB2(output.normal).normalized();
     if (Vec2::dot(normal, ray.direction) > 0.0f) normal = -normal;  // face the caster
     return hitOn(fixture, fromB2(output.point), normal, output.lambda * ray.distance);
@@ -704,21 +742,21 @@ b2CircleShape circleAtOrigin(float radius) {
 }  // namespace
 
 std::optional<PhysicsHit> Physics::raycast(Vec2 origin, Vec2 direction, float distance,
-                                           LayerMask mask) {
+                                           LayerMask mask, const SceneObject* caster) {
     const std::optional<Ray> ray = makeRay(origin, direction, distance);
     if (!ray) return std::nullopt;
     if (dirty_) bringUpToDate();
-    RayQuery query(mask, ray->distance, false);
+    RayQuery query(QueryFilter{mask, caster}, ray->distance, false);
     castRay(impl_->world, origin, *ray, query);
     return query.closest;
 }
 
 std::vector<PhysicsHit> Physics::raycastAll(Vec2 origin, Vec2 direction, float distance,
-                                            LayerMask mask) {
+                                            LayerMask mask, const SceneObject* caster) {
     const std::optional<Ray> ray = makeRay(origin, direction, distance);
     if (!ray) return {};
     if (dirty_) bringUpToDate();
-    RayQuery query(mask, ray->distance, true);
+    RayQuery query(QueryFilter{mask, caster}, ray->distance, true);
     castRay(impl_->world, origin, *ray, query);
     std::sort(query.hits.begin(), query.hits.end(),
               [](const PhysicsHit& a, const PhysicsHit& b) { return a.distance < b.distance; });
@@ -726,13 +764,14 @@ std::vector<PhysicsHit> Physics::raycastAll(Vec2 origin, Vec2 direction, float d
 }
 
 std::optional<PhysicsHit> Physics::circleCast(Vec2 origin, float radius, Vec2 direction,
-                                              float distance, LayerMask mask) {
+                                              float distance, LayerMask mask,
+                                              const SceneObject* caster) {
     const std::optional<Ray> ray = makeRay(origin, direction, distance);
     if (!ray || !validCircle(origin, radius)) return std::nullopt;
     if (dirty_) bringUpToDate();
     b2AABB box = circleBounds(origin, radius);
     box.Combine(circleBounds(origin + ray->direction * ray->distance, radius));
-    AreaQuery area(mask);
+    AreaQuery area(QueryFilter{mask, caster});
     impl_->world.QueryAABB(&area, box);
     const b2CircleShape circle = circleAtOrigin(radius);
     std::optional<PhysicsHit> best;
@@ -743,10 +782,11 @@ std::optional<PhysicsHit> Physics::circleCast(Vec2 origin, float radius, Vec2 di
     return best;
 }
 
-std::vector<Collider*> Physics::overlapCircleAll(Vec2 center, float radius, LayerMask mask) {
+std::vector<Collider*> Physics::overlapCircleAll(Vec2 center, float radius, LayerMask mask,
+                                                 const SceneObject* caster) {
     if (!validCircle(center, radius)) return {};
     if (dirty_) bringUpToDate();
-    AreaQuery area(mask);
+    AreaQuery area(QueryFilter{mask, caster});
     impl_->world.QueryAABB(&area, circleBounds(center, radius));
     b2CircleShape circle = circleAtOrigin(radius);
     std::vector<Collider*> out;
@@ -755,7 +795,8 @@ std::vector<Collider*> Physics::overlapCircleAll(Vec2 center, float radius, Laye
     return out;
 }
 
-Collider* Physics::overlapCircle(Vec2 center, float radius, LayerMask mask) {
-    const std::vector<Collider*> all = overlapCircleAll(center, radius, mask);
+Collider* Physics::overlapCircle(Vec2 center, float radius, LayerMask mask,
+                                 const SceneObject* caster) {
+    const std::vector<Collider*> all = overlapCircleAll(center, radius, mask, caster);
     return all.empty() ? nullptr : all.front();
 }

@@ -73,28 +73,33 @@ class Physics : public FrameModule {
 
     void physicsStep(World& world, float step) override;
 
-    // ---- queries -------------------------------------------------------------------------
+    // ---- queries ----------------------------------------------------------------------------
     // Every query tests the colliders whose layers are in `mask`, triggers included, disabled
-    // ones and those of inactive objects excluded. Directions need not be unit length but must
-    // be finite and non-zero; distances must be finite and >= 0 and are capped at
-    // kMaxQueryDistance. Bad arguments give no hit.
+    // ones and those of inactive objects excluded, and none at or below `caster` (pass the
+    // asking object so it never sees its own colliders). Directions need not be unit length but
+    // must be finite and non-zero; distances must be finite and >= 0 and are capped at
+    // kMaxQueryDistance. Bad arguments give no hit. Overlaps are of the real outlines.
 
     /// Closest collider the ray from `origin` meets within `distance`. A ray that starts inside
     /// a collider does not hit that collider.
     [[nodiscard]] std::optional<PhysicsHit> raycast(Vec2 origin, Vec2 direction, float distance,
-                                                    LayerMask mask);
-    /// Every collider the ray meets, nearest first.
+                                                    LayerMask mask,
+                                                    const SceneObject* caster = nullptr);
+    /// Every collider the ray meets, each once, nearest first.
     [[nodiscard]] std::vector<PhysicsHit> raycastAll(Vec2 origin, Vec2 direction, float distance,
-                                                     LayerMask mask);
+                                                     LayerMask mask,
+                                                     const SceneObject* caster = nullptr);
     /// A circle of `radius` swept from `origin` along `direction`: the first collider it
     /// touches. One already overlapping at the start hits at distance 0.
     [[nodiscard]] std::optional<PhysicsHit> circleCast(Vec2 origin, float radius, Vec2 direction,
-                                                       float distance, LayerMask mask);
+                                                       float distance, LayerMask mask,
+                                                       const SceneObject* caster = nullptr);
     /// A collider overlapping the circle, or null. Which one, when several do, is unspecified.
-    [[nodiscard]] Collider* overlapCircle(Vec2 center, float radius, LayerMask mask);
+    [[nodiscard]] Collider* overlapCircle(Vec2 center, float radius, LayerMask mask,
+                                          const SceneObject* caster = nullptr);
     /// Every collider overlapping the circle, each once.
-    [[nodiscard]] std::vector<Collider*> overlapCircleAll(Vec2 center, float radius,
-                                                          LayerMask mask);
+    [[nodiscard]] std::vector<Collider*> overlapCircleAll(Vec2 center, float radius, LayerMask mask,
+                                                          const SceneObject* caster = nullptr);
 
     [[nodiscard]] Vec2 gravity() const;
     [[nodiscard]] bool layersCollide(int a, int b) const;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <string_view>
 
@@ -23,6 +25,9 @@ constexpr double kLargestExtent = 10000.0;
 constexpr double kLargestMass = 1.0e6;
 constexpr double kLargestGravityScale = 1000.0;
 constexpr double kLargestFriction = 100.0;
+// Box2D pairs every two overlapping colliders in its broad phase, even on one body: a pile of
+// them costs memory by the square. Game objects carry one or two.
+constexpr std::size_t kMaxCollidersPerObject = 16;
 
 /// Faults carry the key path inside the part, since the reader only knows the part's place.
 class Faults {
@@ -157,6 +162,35 @@ Collider* buildShape(SceneObject& object, const json& value, Faults& fault) {
     return nullptr;
 }
 
+/// The shape's size as authored (a circle's diameter both ways), or nothing when it is not a
+/// size in the object's own space (buildShape reports that).
+std::optional<Vec2> authoredSize(const json& value) {
+    const auto finite = [](const json& n) {
+        return n.is_number() && n.get<double>() > 0.0 && n.get<double>() <= kLargestExtent;
+    };
+    if (const auto size = value.find("size"); size != value.end() && size->is_array() &&
+                                              size->size() == 2 && finite((*size)[0]) &&
+                                              finite((*size)[1]))
+        return Vec2{(*size)[0].get<float>(), (*size)[1].get<float>()};
+    if (const auto radius = value.find("radius"); radius != value.end() && finite(*radius))
+        return Vec2{2.0f * radius->get<float>(), 2.0f * radius->get<float>()};
+    return std::nullopt;
+}
+
+/// A collider is refused when the scales above its object blow it past the world's bounds.
+bool fitsTheWorld(const SceneObject& object, const json& value, Vec2 offset, Faults& fault) {
+    const std::optional<Vec2> size = authoredSize(value);
+    if (!size) return true;
+    const float extent = colliderWorldExtent(object, *size, offset);
+    if (std::isfinite(extent) && extent <= kLargestColliderExtent) return true;
+    std::ostringstream metres;
+    metres << extent;
+    fault("", "its extent in the world after the scales above it is " + metres.str() +
+                  " m (expected a finite extent of at most " +
+                  std::to_string(static_cast<long long>(kLargestColliderExtent)) + " m)");
+    return false;
+}
+
 void readCollider(SceneObject& object, const json& value, Faults& fault) {
     if (!value.is_object()) {
         fault("", "not an object (expected {\"shape\": \"box\" | \"circle\", ...})");
@@ -174,6 +208,7 @@ void readCollider(SceneObject& object, const json& value, Faults& fault) {
         friction = readNumber(value["friction"], "friction", 0.0, false, kLargestFriction, friction,
                               fault);
     if (!fault.ok()) return;
+    if (!fitsTheWorld(object, value, offset, fault)) return;
     Collider* collider = buildShape(object, value, fault);
     if (collider == nullptr) return;
     collider->setOffset(offset);
@@ -186,6 +221,12 @@ void readColliders(SceneObject& object, const json& value, FieldReader& reader) 
     if (!value.is_array()) {
         Faults fault(reader, "colliders");
         fault("", "not a list (expected a list of {\"shape\": \"box\" | \"circle\", ...})");
+        return;
+    }
+    if (value.size() > kMaxCollidersPerObject) {
+        Faults fault(reader, "colliders");
+        fault("", std::to_string(value.size()) + " colliders on one object (expected at most " +
+                      std::to_string(kMaxCollidersPerObject) + ")");
         return;
     }
     for (std::size_t i = 0; i < value.size(); ++i) {

@@ -89,7 +89,7 @@ TEST(ShippedContent, EveryEnemyBackReachesDownToWhereTheBiteProbes) {
         SCOPED_TRACE(name);
         const TemplateRef templ = content->templates().find(name, faults).found;
         ASSERT_NE(templ, nullptr);
-        SceneObject& enemy = templ->instantiate(*world, {0, 0, 0}, 0.0f);
+        SceneObject& enemy = *templ->instantiate(*world, {0, 0, 0}, 0.0f);
         std::vector<SceneObject*> backs;
         for (SceneObject* o : world->findAllWithTag("EnemyBack"))
             if (o == &enemy || o->isDescendantOf(enemy)) backs.push_back(o);

@@ -46,13 +46,13 @@ class StandIn : public Script {
 class MarkerTemplate final : public Template {
   public:
     explicit MarkerTemplate(std::string name) : name_(std::move(name)) {}
-    SceneObject& instantiate(World& world, Vec3 position, float rotation,
+    SceneObject* instantiate(World& world, Vec3 position, float rotation,
                              SceneObject* parent) const override {
         World::Construction batch(world);
         SceneObject& copy = world.createObject(name_, parent);
         copy.setPosition(position);
         copy.setRotation(rotation);
-        return copy;
+        return &copy;
     }
     [[nodiscard]] const std::string& name() const override { return name_; }
 

@@ -29,7 +29,7 @@ class SpearTemplate final : public Template {
     int damage = 7;
     float gravityScale = 1.0f;
 
-    SceneObject& instantiate(World& world, Vec3 position, float rotation,
+    SceneObject* instantiate(World& world, Vec3 position, float rotation,
                              SceneObject* parent) const override {
         World::Construction batch(world);
         SceneObject& spear = world.createObject("Spear", parent);
@@ -40,7 +40,7 @@ class SpearTemplate final : public Template {
         spear.addPart<Rigidbody>(BodyType::Dynamic)->setGravityScale(gravityScale);
         spear.addPart<BoxCollider>()->setSize({0.8f, 0.1f});
         setField(*spear.addScript<Spear>(), "damage", damage);
-        return spear;
+        return &spear;
     }
     [[nodiscard]] const std::string& name() const override { return name_; }
 

@@ -17,7 +17,7 @@ struct SpearScene {
         rig.settle();
     }
     SceneObject& throwSpear(Vec2 from, Vec2 velocity) {
-        SceneObject& spear = spearTemplate.instantiate(rig.world, from, 0.0f, nullptr);
+        SceneObject& spear = *spearTemplate.instantiate(rig.world, from, 0.0f, nullptr);
         spear.getPart<Rigidbody>()->setVelocity(velocity);
         return spear;
     }

@@ -2,6 +2,7 @@
 // built or run.
 #include <regex>
 
+#include "platform/level/TemplateLibrary.hpp"
 #include "tests/level/LevelFixture.hpp"
 
 namespace {
@@ -43,6 +44,10 @@ const BadFile kBadScenes[] = {
      "must name it"},
     {"bad/unknown_key.json", 4, "objects[0].colour", "unknown key"},
     {"bad/unknown_layer.json", 4, "objects[0].layer", "no layer is named \"Lava\""},
+    {"bad/huge_scale_box.json", 5, "objects[0].colliders[0]", "its extent in the world"},
+    {"bad/huge_scale_circle.json", 7, "objects[0].children[0].colliders[0]",
+     "its extent in the world after the scales above it is 2e+20 m"},
+    {"bad/many_colliders.json", 4, "objects[0].colliders", "17 colliders on one object"},
     {"bad/script_of_wrong_kind.json", 5, "objects[0].scripts[1].fields.partner",
      "is a EveryField (expected a TestTarget)"},
 };
@@ -174,6 +179,47 @@ TEST_F(LevelTest, MoreObjectsThanTheLimitAreRefusedBeforeAnyIsBuilt) {
     ASSERT_EQ(faults.size(), 1u);
     EXPECT_NE(faults[0].find("more than 100000 objects"), std::string::npos) << faults[0];
     EXPECT_TRUE(world.allObjects().empty());
+}
+
+TEST_F(LevelTest, MoreCollidersThanTheLimitAreRefusedBeforeAnyIsBuilt) {
+    std::string text = R"({"objects": [)";
+    const int objects = kMaxLevelColliders / 8 + 1;
+    for (int i = 0; i < objects; ++i) {
+        text += i == 0 ? "{\"colliders\": [" : ",{\"colliders\": [";
+        for (int c = 0; c < 8; ++c)
+            text += c == 0 ? "{\"shape\": \"box\", \"size\": [1, 1]}"
+                           : ",{\"shape\": \"box\", \"size\": [1, 1]}";
+        text += "]}";
+    }
+    text += "]}";
+    FaultList faults;
+    auto file = LevelFile::parse(text, "heap.json", faults);
+    ASSERT_NE(file, nullptr);
+    buildLevel(world, *file, content->context(), LevelShape::Scene, FaultPolicy::RefuseFaulty,
+               faults);
+    ASSERT_EQ(faults.size(), 1u);
+    EXPECT_NE(faults[0].find("more than 1024 colliders in the file"), std::string::npos)
+        << faults[0];
+    EXPECT_TRUE(world.allObjects().empty());
+}
+
+TEST_F(LevelTest, ATemplateThatBreedsStopsAtTheLiveObjectBound) {
+    // Every copy makes another each round, as a self-spawning template does each frame.
+    FaultList faults;
+    std::shared_ptr<const LevelFile> file = LevelFile::parse(
+        R"({"objects": [{"name": "Copy", "children": [{"name": "Tail"}]}]})", "Copy.json", faults);
+    ASSERT_NE(file, nullptr);
+    const LevelTemplate copy("Copy", file, content->context());
+    std::size_t refused = 0;
+    for (int round = 0; round < 20 && refused == 0; ++round) {
+        const std::size_t live = world.liveObjects();
+        for (std::size_t i = 0; i < std::max<std::size_t>(live, 1); ++i)
+            if (copy.instantiate(world, {}, 0.0f) == nullptr) ++refused;
+        world.runFrame(1.0f / 60.0f);
+    }
+    EXPECT_GT(refused, 0u);
+    EXPECT_LE(world.liveObjects(), World::kMaxLiveObjects);
+    EXPECT_GT(world.liveObjects(), World::kMaxLiveObjects / 2);
 }
 
 TEST_F(LevelTest, ATemplateFileNeedsExactlyOneTopLevelObject) {

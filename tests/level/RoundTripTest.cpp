@@ -93,8 +93,9 @@ TEST_F(GoodScene, EventListCallsEachMethodWithItsArgument) {
 }
 
 TEST_F(GoodScene, TemplateInstancesArePlacedAndResolveTheirOwnReferences) {
-    SceneObject& first = holder->spawn->instantiate(world, Vec3(3, 4), 90.0f);
-    SceneObject& second = holder->spawn->instantiate(world, Vec3(-1, 0), 0.0f, world.find("Floor"));
+    SceneObject& first = *holder->spawn->instantiate(world, Vec3(3, 4), 90.0f);
+    SceneObject& second =
+        *holder->spawn->instantiate(world, Vec3(-1, 0), 0.0f, world.find("Floor"));
     EXPECT_EQ(first.name(), "Marker");
     EXPECT_EQ(first.position(), Vec3(3, 4));
     EXPECT_FLOAT_EQ(first.rotation(), 90.0f);
@@ -118,7 +119,7 @@ TEST_F(LevelTest, ATemplateThatNamesItselfLoadsOnce) {
     TemplateLibrary::Lookup loop = content->templates().find("Loop", faults);
     EXPECT_TRUE(faults.empty()) << ::testing::PrintToString(faults);
     ASSERT_EQ(loop.status, TemplateLibrary::Status::Found);
-    SceneObject& made = loop.found->instantiate(world, Vec3(), 0.0f);
+    SceneObject& made = *loop.found->instantiate(world, Vec3(), 0.0f);
     EXPECT_EQ(made.getScript<EveryField>()->spawn, loop.found);
 }
 

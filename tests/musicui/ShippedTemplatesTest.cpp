@@ -28,7 +28,7 @@ struct Shipped : Stage {
     SceneObject& place(const std::string& name) {
         TemplateRef found = find(name);
         if (found == nullptr) throw std::runtime_error("no template " + name);
-        return found->instantiate(world, {}, 0.0f);
+        return *found->instantiate(world, {}, 0.0f);
     }
 };
 }  // namespace

@@ -35,14 +35,14 @@ using support::setField;
 /// A speech bubble: one object with a text renderer.
 class BubbleTemplate final : public Template {
   public:
-    SceneObject& instantiate(World& world, Vec3 position, float rotation,
+    SceneObject* instantiate(World& world, Vec3 position, float rotation,
                              SceneObject* parent = nullptr) const override {
         World::Construction batch(world);
         SceneObject& bubble = world.createObject("Bubble", parent);
         bubble.setPosition(position);
         bubble.setRotation(rotation);
         bubble.addPart<TextRenderer>();
-        return bubble;
+        return &bubble;
     }
     [[nodiscard]] const std::string& name() const override { return name_; }
 

@@ -16,7 +16,7 @@ struct Journal {
 };
 
 class Recorder : public Script {
-public:
+  public:
     static constexpr std::string_view kindName = "Recorder";
     static void describe(KindBuilder<Recorder>& k) {
         k.field("label", &Recorder::label);
@@ -30,14 +30,21 @@ public:
     /// Optional extra behaviour run inside onFrame (after it is recorded).
     std::function<void(Recorder&)> frameAction;
     std::function<void(Recorder&)> createAction;
+    std::function<void(Recorder&)> disableAction;
     int pings = 0;
     /// Physics steps are only journalled when asked, to keep frame-order journals readable.
     bool recordSteps = false;
 
-    void onCreate() override { note("create"); if (createAction) createAction(*this); }
+    void onCreate() override {
+        note("create");
+        if (createAction) createAction(*this);
+    }
     void onFirstFrame() override { note("first"); }
     void onEnable() override { note("enable"); }
-    void onDisable() override { note("disable"); }
+    void onDisable() override {
+        note("disable");
+        if (disableAction) disableAction(*this);
+    }
     void onFrame() override {
         note("frame");
         if (frameAction) frameAction(*this);
@@ -53,7 +60,7 @@ public:
     void Say(std::string text) { note("say " + text); }
     void Count(int n) { note("count " + std::to_string(n)); }
 
-private:
+  private:
     void note(const std::string& moment) {
         if (journal != nullptr) journal->add(label + ":" + moment);
     }

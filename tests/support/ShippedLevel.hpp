@@ -77,7 +77,9 @@ class ShippedLevel {
         const TemplateLibrary::Lookup found = templates.find(name, faults);
         for (const std::string& f : faults) ADD_FAILURE() << f;
         if (!found.found) throw std::runtime_error("no template " + name);
-        return found.found->instantiate(*world_, at, 0.0f);
+        SceneObject* made = found.found->instantiate(*world_, at, 0.0f);
+        if (made == nullptr) throw std::runtime_error("template " + name + " refused");
+        return *made;
     }
     /// Moves an object (its body with it) to `at`, keeping its depth.
     void place(const std::string& name, Vec2 at) {

@@ -63,7 +63,7 @@ struct TemplateStage {
         EXPECT_EQ(found.status, TemplateLibrary::Status::Found);
         for (const std::string& f : faults) ADD_FAILURE() << f;
         if (!found.found) throw std::runtime_error("no template " + name);
-        return found.found->instantiate(*world, at, 0.0f);
+        return *found.found->instantiate(*world, at, 0.0f);
     }
 };
 }  // namespace support

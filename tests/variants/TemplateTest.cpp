@@ -37,7 +37,7 @@ class EncounterTemplate : public testing::Test {
         const TemplateLibrary::Lookup found = content->templates().find(name, faults);
         EXPECT_TRUE(faults.empty()) << faults.front();
         if (found.found == nullptr) throw std::runtime_error("no template " + name);
-        return found.found->instantiate(rig.world, {x, 0.0f, 0.0f}, 0.0f);
+        return *found.found->instantiate(rig.world, {x, 0.0f, 0.0f}, 0.0f);
     }
 
     std::shared_ptr<LevelContent> content;

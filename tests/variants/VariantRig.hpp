@@ -25,13 +25,13 @@ constexpr int kEnemy = 11;
 /// A bare object tagged "Spear": enough to count the throws.
 class CountedSpear final : public Template {
   public:
-    SceneObject& instantiate(World& world, Vec3 position, float rotation,
+    SceneObject* instantiate(World& world, Vec3 position, float rotation,
                              SceneObject* parent) const override {
         SceneObject& spear = world.createObject("Spear", parent);
         spear.setTag("Spear");
         spear.setPosition(position);
         spear.setRotation(rotation);
-        return spear;
+        return &spear;
     }
     [[nodiscard]] const std::string& name() const override { return name_; }
 

@@ -1,0 +1,284 @@
+// The browser build played with fingers only, in Debian's Chromium (headless, through the
+// DevTools protocol): from the menu into Level 1, run, jump, hide, bite, open a drum, pause and
+// resume. Every step is checked against the state lines the game writes to the page's console.
+// Then the Level 1 demo replay is watched in the page to its end, and Level 3's frame times are
+// taken. Screenshots at 800 x 360 (20:9) and 640 x 360 (16:9) go to the output folder.
+//
+//   node touch-play.mjs [build/web] [output folder]
+import { createServer } from "node:http";
+import { readFile, mkdir, writeFile, stat } from "node:fs/promises";
+import { execFileSync } from "node:child_process";
+import { extname, join, resolve } from "node:path";
+import puppeteer from "puppeteer-core";
+
+const site = resolve(process.argv[2] ?? "../../build/web");
+const output = resolve(process.argv[3] ?? "../../build/web-test");
+// Frames a step may take before the test gives up on it: generous, the software renderer of a
+// busy CI machine is slow.
+const STEP_SECONDS = 40;
+
+// ---- the page and its server --------------------------------------------------------------
+const types = { ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm",
+                ".data": "application/octet-stream" };
+function serve(folder) {
+  const server = createServer(async (request, response) => {
+    const path = new URL(request.url, "http://localhost").pathname;
+    const file = join(folder, path === "/" ? "index.html" : path);
+    if (!file.startsWith(folder)) { response.writeHead(403).end(); return; }
+    try {
+      const body = await readFile(file);
+      response.writeHead(200, { "Content-Type": types[extname(file)] ?? "application/octet-stream" });
+      response.end(body);
+    } catch {
+      response.writeHead(404).end();
+    }
+  });
+  return new Promise((done) => server.listen(0, "127.0.0.1", () => done(server)));
+}
+
+function chromiumPath() {
+  if (process.env.CHROMIUM) return process.env.CHROMIUM;
+  return execFileSync("sh", ["-c", "command -v chromium || command -v chromium-browser"])
+    .toString().trim();
+}
+
+async function openBrowser() {
+  const args = ["--disable-gpu", "--enable-unsafe-swiftshader", "--use-angle=swiftshader",
+                "--disable-background-networking", "--disable-component-update", "--disable-sync",
+                "--no-first-run", "--autoplay-policy=no-user-gesture-required"];
+  // Chromium's sandbox refuses to start as root; the project's users are not root.
+  if (process.getuid?.() === 0) args.push("--no-sandbox");
+  return puppeteer.launch({ executablePath: chromiumPath(), headless: true, args });
+}
+
+// ---- the game's state lines ---------------------------------------------------------------
+// state: frame 60 scene "Level 1" player 1.000 0.005 health 100 hiding 0 note 0 enemies 6 timescale 1
+const STATE = /^state: frame (\d+) scene "([^"]*)" player (\S+) (\S+) health (-?\d+) hiding (\d) note (\d) enemies (\d+) timescale (\S+)/;
+
+class Game {
+  constructor(page, width, height) {
+    this.page = page;
+    this.width = width;
+    this.height = height;
+    this.state = null;
+    this.lines = [];
+    this.waiters = [];
+    page.on("console", (message) => this.heard(message.text()));
+    page.on("pageerror", (error) => this.heard("page error: " + error.message));
+  }
+  heard(text) {
+    this.lines.push(text);
+    const m = text.match(STATE);
+    if (m) {
+      this.state = { frame: +m[1], scene: m[2], x: +m[3], y: +m[4], health: +m[5],
+                     hiding: m[6] === "1", note: m[7] === "1", enemies: +m[8], timeScale: +m[9] };
+    }
+    for (const w of [...this.waiters]) w();
+  }
+  /// Resolves once `test(state)` holds, or fails after STEP_SECONDS.
+  until(what, test) {
+    return new Promise((done, fail) => {
+      const check = () => {
+        if (this.state && test(this.state)) { finish(); done(this.state); }
+      };
+      const timer = setTimeout(() => { finish(); fail(new Error(`timed out waiting: ${what} (last state ${JSON.stringify(this.state)})`)); }, STEP_SECONDS * 1000);
+      const finish = () => { clearTimeout(timer); this.waiters = this.waiters.filter((w) => w !== check); };
+      this.waiters.push(check);
+      check();
+    });
+  }
+  line(pattern) {
+    return new Promise((done, fail) => {
+      const check = () => {
+        const found = this.lines.find((l) => pattern.test(l));
+        if (found) { finish(); done(found); }
+      };
+      const timer = setTimeout(() => { finish(); fail(new Error(`timed out waiting for ${pattern}`)); }, 4 * STEP_SECONDS * 1000);
+      const finish = () => { clearTimeout(timer); this.waiters = this.waiters.filter((w) => w !== check); };
+      this.waiters.push(check);
+      check();
+    });
+  }
+  frames(n) { const until = (this.state?.frame ?? 0) + n; return this.until(`frame ${until}`, (s) => s.frame >= until); }
+
+  // ---- fingers, in the game's canvas units (1080 tall, origin bottom left) -------------
+  /// A widget's centre in page pixels, from its anchor and offset as the scenes place it.
+  at(anchor, offset = [0, 0]) {
+    const scale = this.height / 1080;
+    const canvasWidth = 1080 * this.width / this.height;
+    return { x: (anchor[0] * canvasWidth + offset[0]) * scale,
+             y: this.height - (anchor[1] * 1080 + offset[1]) * scale };
+  }
+  async touch(type, points) {
+    await this.page._client().send("Input.dispatchTouchEvent", {
+      type, touchPoints: points.map((p, i) => ({ x: p.x, y: p.y, id: p.id ?? i })) });
+  }
+  async tap(point) {
+    await this.touch("touchStart", [point]);
+    await this.frames(3);
+    await this.touch("touchEnd", []);
+    await this.frames(3);
+  }
+  async shot(name) {
+    await mkdir(output, { recursive: true });
+    await this.page.screenshot({ path: join(output, `${name}-${this.width}x${this.height}.png`) });
+  }
+}
+
+// Where the shipped scenes put the controls.
+const CONTROLS = {
+  play: [[0.62, 0.42]],
+  stick: [[0, 0], [240, 240]],
+  bite: [[1, 0], [-480, 170]],
+  leaf: [[1, 0], [-220, 220]],
+  action: [[1, 0], [-210, 470]],
+  pause: [[1, 1], [-290, -120]],
+  resume: [[0.5, 0.56]],
+};
+
+async function startPage(browser, width, height, query) {
+  const page = await browser.newPage();
+  await page.setViewport({ width, height, hasTouch: true, isMobile: true, deviceScaleFactor: 1 });
+  const game = new Game(page, width, height);
+  const loaded = Date.now();
+  await page.goto(`${baseUrl}/index.html?${query}`, { waitUntil: "load" });
+  return { game, loaded };
+}
+
+function check(condition, what) {
+  if (!condition) throw new Error("failed: " + what);
+  console.log("ok: " + what);
+}
+
+// ---- the run -------------------------------------------------------------------------------
+async function touchPlay(browser, width, height) {
+  const { game, loaded } = await startPage(browser, width, height, "state=5");
+  const menu = await game.until("the menu", (s) => s.scene === "MainMenu");
+  const menuSeconds = (Date.now() - loaded) / 1000;
+  await game.frames(30);
+  await game.shot("menu");
+
+  const ui = (name) => game.at(...CONTROLS[name]);
+  await game.tap(ui("play"));
+  await game.until("Level 1", (s) => s.scene === "Level 1");
+  const released = await game.until("the animal is released", (s) => s.health > 0);
+  check(menu.scene === "MainMenu", "the page opens at the menu");
+
+  // Run right with the stick to the first bush.
+  const stick = ui("stick");
+  await game.touch("touchStart", [stick]);
+  await game.touch("touchMove", [{ x: stick.x + 70, y: stick.y }]);
+  await game.shot("running");
+  const atBush = await game.until("reaching the first bush", (s) => s.x >= 9.4);
+  await game.touch("touchEnd", []);
+  check(atBush.x > released.x + 10, `the stick runs the animal right (x ${released.x} -> ${atBush.x})`);
+
+  // Hide with the leaf button, and come out again.
+  await game.frames(20);
+  await game.tap(ui("leaf"));
+  await game.until("hiding", (s) => s.hiding);
+  await game.shot("hiding");
+  check(true, "the leaf button hides the animal in the bush");
+  await game.frames(30);
+  await game.tap(ui("leaf"));
+  await game.until("out of the bush", (s) => !s.hiding);
+
+  // Run on and jump the first gap with the stick pushed up.
+  await game.touch("touchStart", [stick]);
+  await game.touch("touchMove", [{ x: stick.x + 70, y: stick.y }]);
+  const takeOff = await game.until("the edge of the gap", (s) => s.x >= 27.5);
+  await game.touch("touchMove", [{ x: stick.x + 50, y: stick.y - 50 }]);
+  await game.frames(6);
+  await game.touch("touchMove", [{ x: stick.x + 70, y: stick.y }]);
+  const top = await game.until("in the air", (s) => s.y >= takeOff.y + 1.0);
+  await game.shot("jumping");
+  check(top.y > takeOff.y + 1.0, `the stick jumps (y ${takeOff.y} -> ${top.y})`);
+
+  // Behind the first hunter: stop and bite with the fang.
+  await game.until("behind the first hunter", (s) => s.x >= 48.2);
+  await game.touch("touchEnd", []);
+  const before = game.state.enemies;
+  await game.tap(ui("bite"));
+  const bitten = await game.until("a bite lands", (s) => s.enemies < before);
+  await game.shot("biting");
+  check(bitten.enemies < before, `the fang button bites a hunter (enemy health ${before} -> ${bitten.enemies})`);
+
+  // The drum just behind (at x 47): back to it with the stick, then open its note with the
+  // action button and close it again.
+  await game.frames(60);
+  await game.touch("touchStart", [stick]);
+  await game.touch("touchMove", [{ x: stick.x - 40, y: stick.y }]);
+  await game.until("at the drum", (s) => s.x <= 47.8);
+  await game.touch("touchEnd", []);
+  await game.frames(10);
+  await game.tap(ui("action"));
+  await game.until("the note open", (s) => s.note);
+  await game.shot("note");
+  check(true, "the action button opens the drum's note");
+  await game.tap(ui("action"));
+  await game.until("the note closed", (s) => !s.note);
+
+  // Pause with the pause button, resume from the pause panel.
+  await game.frames(10);
+  await game.tap(ui("pause"));
+  await game.until("paused", (s) => s.timeScale === 0);
+  await game.shot("paused");
+  check(true, "the pause button pauses");
+  await game.tap(ui("resume"));
+  await game.until("resumed", (s) => s.timeScale === 1);
+  check(true, "the resume button resumes");
+  await game.page.close();
+  return { menuSeconds };
+}
+
+async function demoReplay(browser) {
+  const { game } = await startPage(browser, 640, 360, "replay=level1&state=60");
+  const hash = await game.line(/^replay: transform hash /);
+  const scenes = [...new Set(game.lines.filter((l) => STATE.test(l)).map((l) => l.match(STATE)[2]))];
+  check(scenes.includes("Level 2"), `the Level 1 demo replay reaches Level 2 in the page (${scenes.join(" -> ")})`);
+  await game.page.close();
+  return hash.replace("replay: transform hash ", "");
+}
+
+// Ten seconds of Level 3 (the village, the busiest scene) after a second to settle.
+async function levelThreeFrames(browser) {
+  const { game } = await startPage(browser, 800, 360, "scene=Level%203&frametimes=600");
+  await game.line(/^frame time: /);
+  const report = await game.line(/^frame time: .* 600 frames/);
+  await game.shot("level3");
+  await game.page.close();
+  return report.replace("frame time: ", "");
+}
+
+async function downloadBytes() {
+  let total = 0;
+  for (const file of ["index.html", "tolvaren.js", "tolvaren.wasm", "tolvaren.data"])
+    total += (await stat(join(site, file))).size;
+  return total;
+}
+
+const server = await serve(site);
+const baseUrl = `http://127.0.0.1:${server.address().port}`;
+const browser = await openBrowser();
+let failed = false;
+const figures = {};
+try {
+  for (const [w, h] of [[800, 360], [640, 360]]) {
+    console.log(`--- touch play at ${w} x ${h}`);
+    const { menuSeconds } = await touchPlay(browser, w, h);
+    figures[`menu after (s) at ${w}x${h}`] = menuSeconds.toFixed(2);
+  }
+  figures["Level 1 demo replay hash in the page"] = await demoReplay(browser);
+  figures["Level 3"] = await levelThreeFrames(browser);
+  figures["download (bytes)"] = await downloadBytes();
+} catch (error) {
+  failed = true;
+  console.error(error.message);
+} finally {
+  await browser.close();
+  server.close();
+}
+await mkdir(output, { recursive: true });
+await writeFile(join(output, "figures.json"), JSON.stringify(figures, null, 2) + "\n");
+console.log(JSON.stringify(figures, null, 2));
+process.exit(failed ? 1 : 0);
