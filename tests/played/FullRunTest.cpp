@@ -4,6 +4,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <set>
 
 #include "audio_ui/MusicManager.hpp"
 #include "platform/audio/AudioSource.hpp"
@@ -20,6 +22,15 @@ int songsPlaying(World& world) {
     return count;
 }
 
+/// Adds the name of every clip that a source other than the music plays now.
+void collectEffects(World& world, std::set<std::string>& heard) {
+    for (const SceneObject* o : world.allObjects()) {
+        const auto* source = o->getPart<AudioSource>();
+        if (source != nullptr && source->isPlaying() && o->getScript<MusicManager>() == nullptr)
+            heard.insert(std::filesystem::path(source->clip()).stem().string());
+    }
+}
+
 /// The scenes in order, a restarted level counted once.
 std::vector<std::string> chainOf(const std::vector<std::string>& scenes) {
     std::vector<std::string> chain;
@@ -29,10 +40,12 @@ std::vector<std::string> chainOf(const std::vector<std::string>& scenes) {
 }
 }  // namespace
 
-TEST(FullRun, PlaysFromTheMenuThroughEveryLevelBackToTheMenuWithOneSongEach) {
+TEST(FullRun, PlaysFromTheMenuThroughEveryLevelBackToTheMenuWithOneSongEachAndItsSounds) {
     std::vector<std::string> framesWithoutOneSong;
+    std::set<std::string> effectsHeard;
     const support::DemoRun run = support::playShippedReplay("full-run.replay", [&](World& world,
                                                                                    long frame) {
+        collectEffects(world, effectsHeard);
         const int songs = songsPlaying(world);
         if (songs != 1)
             framesWithoutOneSong.push_back(world.activeSceneName() + " frame " +
@@ -44,6 +57,11 @@ TEST(FullRun, PlaysFromTheMenuThroughEveryLevelBackToTheMenuWithOneSongEach) {
     EXPECT_EQ(chainOf(run.scenes),
               (std::vector<std::string>{"MainMenu", "Level 1", "Level 2", "Level 3", "Level 4",
                                         "Level 5", "MainMenu"}));
+    // The sounds of the run: bites, berries, drums, the chief, and the animal's jumps and hurts,
+    // the hunters' spears, the buffalo's charge and the wolf's howl.
+    for (const char* effect : {"bite", "berry", "drum", "chiefShout", "jump", "hurt", "spearThrow",
+                               "buffaloCharge", "wolfHowl"})
+        EXPECT_TRUE(effectsHeard.contains(effect)) << effect;
     EXPECT_TRUE(framesWithoutOneSong.empty())
         << framesWithoutOneSong.size() << " frames, the first " << framesWithoutOneSong.front();
 }

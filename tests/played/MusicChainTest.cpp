@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "audio_ui/MusicManager.hpp"
+#include "audio_ui/Mute.hpp"
 #include "platform/audio/AudioSource.hpp"
 #include "tests/support/ShippedLevel.hpp"
 
@@ -56,4 +57,14 @@ TEST(MusicChain, AManagerThatGoesTakesItsSceneChangeHandlerWithIt) {
     game.frames(3);
     // The survivor's handler is gone; the scene's own manager added its one.
     EXPECT_EQ(game.world().activeSceneChanged.size(), handlers);
+}
+
+TEST(SoundButton, EverySceneOfTheChainHasOne) {
+    for (const char* scene : {"MainMenu", "Level 1", "Level 2", "Level 3", "Level 4", "Level 5"}) {
+        support::ShippedLevel level(scene);
+        bool found = false;
+        for (const SceneObject* o : level.world().allObjects())
+            found |= o->getScript<Mute>() != nullptr;
+        EXPECT_TRUE(found) << scene;
+    }
 }
