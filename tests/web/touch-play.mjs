@@ -68,6 +68,7 @@ class Game {
   }
   heard(text) {
     this.lines.push(text);
+    if (process.env.TRACE_STATES) console.log(`[${this.width}x${this.height}] ${text}`);
     const m = text.match(STATE);
     if (m) {
       this.state = { frame: +m[1], scene: m[2], x: +m[3], y: +m[4], health: +m[5],
@@ -81,11 +82,27 @@ class Game {
       const check = () => {
         if (this.state && test(this.state)) { finish(); done(this.state); }
       };
-      const timer = setTimeout(() => { finish(); fail(new Error(`timed out waiting: ${what} (last state ${JSON.stringify(this.state)})`)); }, STEP_SECONDS * 1000);
+      const timer = setTimeout(async () => {
+        finish();
+        await this.shot("failed").catch(() => {});
+        fail(new Error(`timed out waiting: ${what} (last state ${JSON.stringify(this.state)})`));
+      }, STEP_SECONDS * 1000);
       const finish = () => { clearTimeout(timer); this.waiters = this.waiters.filter((w) => w !== check); };
       this.waiters.push(check);
       check();
     });
+  }
+  /// Repeats `attempt` until `test(state)` holds, or fails after STEP_SECONDS.
+  async untilWhileDoing(what, test, attempt) {
+    const deadline = Date.now() + STEP_SECONDS * 1000;
+    while (!(this.state && test(this.state))) {
+      if (Date.now() > deadline) {
+        await this.shot("failed").catch(() => {});
+        throw new Error(`timed out: ${what} (last state ${JSON.stringify(this.state)})`);
+      }
+      await attempt();
+    }
+    return this.state;
   }
   line(pattern) {
     return new Promise((done, fail) => {
@@ -133,8 +150,19 @@ const CONTROLS = {
   leaf: [[1, 0], [-220, 220]],
   action: [[1, 0], [-210, 470]],
   pause: [[1, 1], [-290, -120]],
-  resume: [[0.5, 0.56]],
+  resume: [[0.5, 0.5]],
 };
+
+/// Steers with the stick until the animal stands within half a unit of `x`.
+async function walkTo(game, stick, x) {
+  if (Math.abs(game.state.x - x) <= 0.5) return;
+  const right = game.state.x < x;
+  await game.touch("touchStart", [stick]);
+  await game.touch("touchMove", [{ x: stick.x + (right ? 40 : -40), y: stick.y }]);
+  await game.until(`walking to ${x}`, (s) => (right ? s.x >= x - 0.3 : s.x <= x + 0.3));
+  await game.touch("touchEnd", []);
+  await game.frames(10);
+}
 
 async function startPage(browser, width, height, query) {
   const page = await browser.newPage();
@@ -194,23 +222,23 @@ async function touchPlay(browser, width, height) {
   await game.shot("jumping");
   check(top.y > takeOff.y + 1.0, `the stick jumps (y ${takeOff.y} -> ${top.y})`);
 
-  // Behind the first hunter: stop and bite with the fang.
+  // Behind the first hunter: stop where its patrol passes and bite with the fang. A strike of
+  // its own may knock the animal aside or cancel the bite: then back to the spot, and again.
   await game.until("behind the first hunter", (s) => s.x >= 48.2);
   await game.touch("touchEnd", []);
   const before = game.state.enemies;
-  await game.tap(ui("bite"));
-  const bitten = await game.until("a bite lands", (s) => s.enemies < before);
+  const bitten = await game.untilWhileDoing("a bite lands", (s) => s.enemies < before, async () => {
+    await walkTo(game, stick, 48.4);
+    await game.tap(ui("bite"));
+    await game.frames(90);
+  });
   await game.shot("biting");
   check(bitten.enemies < before, `the fang button bites a hunter (enemy health ${before} -> ${bitten.enemies})`);
 
   // The drum just behind (at x 47): back to it with the stick, then open its note with the
   // action button and close it again.
   await game.frames(60);
-  await game.touch("touchStart", [stick]);
-  await game.touch("touchMove", [{ x: stick.x - 40, y: stick.y }]);
-  await game.until("at the drum", (s) => s.x <= 47.8);
-  await game.touch("touchEnd", []);
-  await game.frames(10);
+  await walkTo(game, stick, 47.4);
   await game.tap(ui("action"));
   await game.until("the note open", (s) => s.note);
   await game.shot("note");
