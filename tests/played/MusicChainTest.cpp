@@ -40,12 +40,14 @@ TEST(MusicChain, ReloadingALevelLeavesNoSceneChangeHandlerBehind) {
     ASSERT_TRUE(game.world().loadSceneNow("Level 1"));
     game.frames(2);
     const std::size_t handlers = game.world().activeSceneChanged.size();
+    devlog::Capture log;  // a removed copy does not announce itself either
     for (int reload = 0; reload < 20; ++reload) {
         ASSERT_TRUE(game.world().loadSceneNow("Level 1"));
         game.frames(2);
     }
     EXPECT_EQ(game.world().activeSceneChanged.size(), handlers);
     EXPECT_EQ(songsPlaying(game.world()), 1);
+    EXPECT_EQ(log.count("Music Manager"), 0);
 }
 
 TEST(MusicChain, AManagerThatGoesTakesItsSceneChangeHandlerWithIt) {
