@@ -454,8 +454,9 @@ class LevelBuilder final : public FieldReader {
     // placements never clash and the scene can still reach into one, by such an id or by a path
     // of names ("Hunter Patrol West/Hunter/Sight"). References the template wrote resolve inside
     // the copy; references written in the scene (overrides included) resolve in the scene.
-    static constexpr std::array<std::string_view, 8> kPlacementKeys = {
-        "template", "id", "name", "active", "position", "rotation", "scale", "overrides"};
+    static constexpr std::array<std::string_view, 9> kPlacementKeys = {
+        "template", "id",    "name",      "active",    "position",
+        "rotation", "scale", "overrides", "addScripts"};
 
     /// Where a copied value came from: its line in this file and, for values the scene wrote,
     /// the path that names them there. `scope` prefixes the ids its references mean.
@@ -502,8 +503,8 @@ class LevelBuilder final : public FieldReader {
                 kPlacementKeys.end()) {
                 enterField(value, path + "." + key);
                 fault("a placed template takes no \"" + key +
-                      "\" (expected template, id, name, active, position, rotation, scale or "
-                      "overrides)");
+                      "\" (expected template, id, name, active, position, rotation, scale, "
+                      "overrides or addScripts)");
             }
         const json& name = node.at("template");
         enterField(name, path + ".template");
@@ -552,15 +553,22 @@ class LevelBuilder final : public FieldReader {
                 copy[key] = value;
                 written.push_back({json::json_pointer("/" + key), &value, path + "." + key});
             }
-        const auto overrides = node.find("overrides");
-        if (overrides == node.end()) return written;
-        enterField(*overrides, path + ".overrides");
-        if (!overrides->is_object()) {
+        if (const auto overrides = node.find("overrides"); overrides != node.end())
+            writeOverrides(*overrides, path + ".overrides", copy, written);
+        if (const auto added = node.find("addScripts"); added != node.end())
+            addScripts(*added, path + ".addScripts", copy, written);
+        return written;
+    }
+
+    void writeOverrides(const json& overrides, const std::string& path, json& copy,
+                        std::vector<Written>& written) {
+        enterField(overrides, path);
+        if (!overrides.is_object()) {
             fault("not an object (expected {\"Object/Path.what\": value})");
-            return written;
+            return;
         }
-        for (const auto& [key, value] : overrides->items()) {
-            const std::string at = path + ".overrides[\"" + key + "\"]";
+        for (const auto& [key, value] : overrides.items()) {
+            const std::string at = path + "[\"" + key + "\"]";
             enterField(value, at);
             std::string problem;
             if (auto target = overrideTarget(copy, key, problem)) {
@@ -570,7 +578,34 @@ class LevelBuilder final : public FieldReader {
                 fault(problem);
             }
         }
-        return written;
+    }
+
+    void addScripts(const json& added, const std::string& path, json& copy,
+                    std::vector<Written>& written) {
+        enterField(added, path);
+        if (!added.is_object()) {
+            fault("not an object (expected {\"Object/Path\": [{\"kind\": ...}]})");
+            return;
+        }
+        for (const auto& [names, list] : added.items()) {
+            const std::string at = path + "[\"" + names + "\"]";
+            enterField(list, at);
+            std::string problem;
+            const auto object = templateObject(copy, names, problem);
+            if (!object) {
+                fault(problem);
+            } else if (!list.is_array()) {
+                fault("not a list (expected [{\"kind\": ..., \"fields\": {...}}])");
+            } else {
+                json& scripts = copy[*object]["scripts"];
+                if (!scripts.is_array()) scripts = json::array();
+                for (std::size_t i = 0; i < list.size(); ++i) {
+                    scripts.push_back(list[i]);
+                    written.push_back({*object / "scripts" / (scripts.size() - 1), &list[i],
+                                       at + "[" + std::to_string(i) + "]"});
+                }
+            }
+        }
     }
 
     /// Every value of a copy is the template's: faults point at the placement's line.

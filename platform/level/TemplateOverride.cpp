@@ -61,6 +61,14 @@ bool findObject(const json& root, std::string_view names, Pointer& at) {
     return true;
 }
 
+std::string noObject(const json& root, std::string_view names) {
+    std::string objects;
+    listPaths(root, "", objects);
+    return "no object \"" + std::string(names) +
+           "\" in the template (expected one of: " + (objects.empty() ? "none" : objects) +
+           ", or no path for the template's root)";
+}
+
 std::string kindsOn(const json& object) {
     std::string out;
     const auto scripts = object.find("scripts");
@@ -174,10 +182,14 @@ std::optional<Pointer> overrideTarget(json& root, const std::string& key, std::s
                   key + ".position\", \"" + key + ".scripts.<Kind>.<field>\" or the like)";
         return std::nullopt;
     }
-    std::string objects;
-    listPaths(root, "", objects);
-    problem = "no object \"" + std::string(names) +
-              "\" in the template (expected one of: " + (objects.empty() ? "none" : objects) +
-              ", or no path for the template's root)";
+    problem = noObject(root, names);
+    return std::nullopt;
+}
+
+std::optional<Pointer> templateObject(const json& root, const std::string& names,
+                                      std::string& problem) {
+    Pointer at;
+    if (findObject(root, names, at)) return at;
+    problem = noObject(root, names);
     return std::nullopt;
 }

@@ -14,6 +14,9 @@
 // scripts.<Kind>.<field> (or .enabled) of the object's first script of that kind, or a part and
 // a path inside it ("colliders[0].size"). Without an object path it changes the root. The value
 // replaces the template's value whole and is read as the template's own would be.
+//
+// Scripts the template lacks are added after the object's own, by its path ("" for the root):
+//   "addScripts": { "Buffalo GFX": [ { "kind": "Darkness", "fields": { "timeToLight": 2.5 } } ] }
 
 #include <optional>
 #include <string>
@@ -25,4 +28,10 @@
 /// set ("what is wrong (expected ...)") when the key names nothing of the template.
 std::optional<nlohmann::json::json_pointer> overrideTarget(nlohmann::json& root,
                                                            const std::string& key,
+                                                           std::string& problem);
+
+/// The object at a path of names below `root` ("" is the root itself); null with `problem` set
+/// when the template has none.
+std::optional<nlohmann::json::json_pointer> templateObject(const nlohmann::json& root,
+                                                           const std::string& names,
                                                            std::string& problem);

@@ -44,7 +44,8 @@ std::string describe(const World& world) {
 constexpr const char* kPlaced = R"({ "objects": [
   { "template": "Pair", "id": "west", "name": "Pair West", "position": [10, 0],
     "overrides": { "scripts.EveryField.speed": 3, "Tip.position": [2, 0],
-                   "Tip.scripts.TestTarget.hits": 5, "Tail.testBox.size": [3, 1] } },
+                   "Tip.scripts.TestTarget.hits": 5, "Tail.testBox.size": [3, 1] },
+    "addScripts": { "Tail": [ { "kind": "TestTarget", "fields": { "hits": 7 } } ] } },
   { "template": "Pair", "id": "east", "name": "Pair East", "position": [20, 0], "rotation": 90 },
   { "name": "Watcher", "scripts": [ { "kind": "EveryField", "fields": {
       "other": "west.tip", "partner": "east.tipTarget", "targets": ["Pair East/Tail", "east"] } } ] }
@@ -60,7 +61,8 @@ constexpr const char* kCopied = R"({ "objects": [
     "children": [
       { "name": "Tip", "id": "tipWest", "position": [2, 0],
         "scripts": [ { "kind": "TestTarget", "id": "tipTargetWest", "fields": { "hits": 5 } } ] },
-      { "name": "Tail", "position": [-1, 0], "testBox": { "size": [3, 1] } } ] },
+      { "name": "Tail", "position": [-1, 0], "testBox": { "size": [3, 1] },
+        "scripts": [ { "kind": "TestTarget", "fields": { "hits": 7 } } ] } ] },
   { "name": "Pair East", "id": "pairEast", "position": [20, 0], "rotation": 90, "tag": "Pair",
     "scripts": [ { "kind": "EveryField", "id": "brainEast", "fields": {
         "speed": 1.5, "other": "tipEast", "partner": "tipEast", "targets": ["tipEast", "Pair East/Tail"],
@@ -175,6 +177,10 @@ const BadPlacement kBadPlacements[] = {
     {R"("position": "up")", "objects[1].position", "(expected "},
     {R"("children": [])", "objects[1].children", "a placed template takes no \"children\""},
     {R"("overrides": [])", "objects[1].overrides", "not an object"},
+    {R"("addScripts": { "Nose": [] })", R"(objects[1].addScripts["Nose"])",
+     "no object \"Nose\" in the template"},
+    {R"("addScripts": { "Tip": [ { "kind": "TestTarget", "fields": { "hits": "many" } } ] })",
+     R"(objects[1].addScripts["Tip"][0].fields.hits)", "not a whole number"},
 };
 }  // namespace
 
