@@ -1,6 +1,7 @@
 #pragma once
 // What one override of a placed template changes. A scene places a template by name and
-// changes what differs from it:
+// changes what differs from it; name, active, position, rotation and scale beside "template"
+// replace the root's (left out, the template's own stay):
 //
 //   { "template": "Hunter", "name": "Hunter Patrol West", "id": "west", "position": [8, 0],
 //     "overrides": {
