@@ -6,15 +6,20 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "app/registration/GameSetup.hpp"
 #include "app/registration/RegisterScripts.hpp"
+#include "platform/Engine.hpp"
+#include "platform/Log.hpp"
 #include "platform/Reflection.hpp"
 #include "platform/level/JsonText.hpp"
+#include "platform/render/RenderParts.hpp"
 
 namespace fs = std::filesystem;
 
@@ -114,4 +119,53 @@ TEST(EveryKindInPlay, FollowsTemplatesPlacedByNameAndNamedInFields) {
     // Kinds no chain scene reaches are not counted: the trial room's D key is not among them.
     ASSERT_NE(ScriptKinds::find("Test"), nullptr);
     EXPECT_FALSE(inPlay.kinds().contains("Test"));
+}
+
+namespace {
+std::unique_ptr<World> gameIn(const std::string& scene) {
+    devlog::setStderr(false);
+    std::unique_ptr<World> world = buildGame(kContent.string(), true);
+    EXPECT_TRUE(world->loadSceneNow(scene)) << scene;
+    devlog::setStderr(true);
+    return world;
+}
+
+void runSeconds(World& world, float seconds) {
+    for (int f = 0; f < static_cast<int>(seconds * 60); ++f) world.runFrame(1.0f / 60.0f);
+}
+}  // namespace
+
+TEST(EveryKindInPlay, TheMenusFireflyRisesToItsPerchDrawingALineThatStays) {
+    const std::unique_ptr<World> world = gameIn("MainMenu");
+    runSeconds(*world, 8.0f);
+    SceneObject* firefly = world->find("Firefly");
+    ASSERT_NE(firefly, nullptr);
+    EXPECT_FLOAT_EQ(firefly->position().x, world->find("Firefly Perch")->position().x);
+    EXPECT_FLOAT_EQ(firefly->position().y, world->find("Firefly Perch")->position().y);
+    EXPECT_GE(firefly->getPart<TrailRenderer>()->time, 99999.0f);
+    EXPECT_FALSE(world->find("Firefly Flight")->getPart<TrailRenderer>()->enabled);
+}
+
+TEST(EveryKindInPlay, Level4sMoonMarkIsCarriedIntoLevel5AndStaysBehindAtTheMenu) {
+    const std::unique_ptr<World> world = gameIn("Level 4");
+    runSeconds(*world, 0.1f);
+    ASSERT_TRUE(world->loadSceneNow("Level 5"));
+    runSeconds(*world, 0.1f);
+    EXPECT_NE(world->find("Moon Mark"), nullptr);
+    ASSERT_TRUE(world->loadSceneNow("MainMenu"));
+    runSeconds(*world, 0.1f);
+    EXPECT_EQ(world->find("Moon Mark"), nullptr);
+}
+
+TEST(EveryKindInPlay, Level1sPathPastTheLastDrumLeadsOnToLevel2) {
+    const std::unique_ptr<World> world = gameIn("Level 1");
+    runSeconds(*world, 2.0f);  // the animal is released
+    SceneObject* path = world->find("Path To The Plain");
+    ASSERT_NE(path, nullptr);
+    SceneObject* player = world->find("Player");
+    player->setPosition({path->position().x, 0.05f, 0.0f});
+    runSeconds(*world, 0.3f);
+    EXPECT_EQ(world->activeSceneName(), "Level 1");  // the path takes a moment
+    runSeconds(*world, 1.0f);
+    EXPECT_EQ(world->activeSceneName(), "Level 2");
 }
