@@ -26,9 +26,15 @@ void MusicManager::onCreate() {
     audioSource = object().getPart<AudioSource>();
     audioEffect = object().getPart<AudioLowPassFilter>();
     if (AudioLowPassFilter* filter = audioEffect.get()) filter->setEnabled(false);
+    // A copy that its `ManagerDonDestroy` (listed before it) has just removed, because the
+    // music of an earlier scene plays on, must not sound over it even for a frame.
+    if (object().destroyPending())
+        if (AudioSource* source = audioSource.get()) source->stop();
 }
 
 void MusicManager::onFirstFrame() {
+    // Nor does a removed copy announce itself or listen for scene changes.
+    if (object().destroyPending()) return;
     devLog(object().name());
     if (!belongsToItsScene()) {
         object().setSurvivesSceneLoads();
@@ -37,9 +43,16 @@ void MusicManager::onFirstFrame() {
         if (world().activeSceneName() != "MainMenu") connectToPlayer();
     }
     const Handle<MusicManager> self(this);
-    world().activeSceneChanged.add([self](World*, const SceneChange& change) {
+    sceneChangeToken = world().activeSceneChanged.add([self](World*, const SceneChange& change) {
         if (MusicManager* manager = self.get()) manager->OnSceneChanged(change);
     });
+}
+
+void MusicManager::onDisable() {
+    // Switched off, the manager still hears scene changes; only its object's end removes them.
+    if (!object().destroyPending() || !sceneChangeToken) return;
+    world().activeSceneChanged.remove(*sceneChangeToken);
+    sceneChangeToken.reset();
 }
 
 void MusicManager::onFrame() {
@@ -51,7 +64,11 @@ void MusicManager::onFrame() {
     }
 }
 
-void MusicManager::OnSceneChanged(const SceneChange& /*change*/) {
+void MusicManager::OnSceneChanged(const SceneChange& change) {
+    // The wolf's scene plays its own song from its first moment: the carried song stops now,
+    // and its manager removes itself on its next frame.
+    if (change.current == "Level 5" && !belongsToItsScene())
+        if (AudioSource* source = audioSource.get()) source->stop();
     connectToPlayer();
     if (AudioLowPassFilter* filter = audioEffect.get()) filter->setEnabled(false);
 }

@@ -3,6 +3,8 @@
 // the animal dies and started again once the level is back. Tag the object "Manager 1" or
 // "Manager 2" for music that belongs to its own scene only.
 
+#include <optional>
+
 #include "platform/World.hpp"
 #include "platform/level/AssetPath.hpp"
 
@@ -21,10 +23,13 @@ class MusicManager : public Script {
     Handle<AudioSource> audioSource;
     Handle<AudioLowPassFilter> audioEffect;
     Handle<PlayerHealth> healthScript;
+    // The scene-change handler, removed with the manager's object.
+    std::optional<Notification<World, SceneChange>::Token> sceneChangeToken;
 
   public:
     void onCreate() override;
     void onFirstFrame() override;
+    void onDisable() override;
     void onFrame() override;
 
     void OnSceneChanged(const SceneChange& change);

@@ -12,14 +12,37 @@ constexpr float kPaused = 0.0f;
 
 void PauseMenu::describe(KindBuilder<PauseMenu>& k) {
     k.field("pauseCanvas", &PauseMenu::pauseCanvas)
-        .field("regularCanvas", &PauseMenu::regularCanvas);
+        .field("regularCanvas", &PauseMenu::regularCanvas)
+        .method("TogglePause", &PauseMenu::TogglePause);
+}
+
+void PauseMenu::onCreate() {
+    if (const ScriptKind* kind = ScriptKinds::find("ChangeObjectOnStart"))
+        resume = object().getScript(*kind);
 }
 
 void PauseMenu::onFrame() {
     const Input* input = world().module<Input>();
-    if (input == nullptr || !input->getKeyDown("Escape") || world().timeScale() != kNormalSpeed)
+    if (input != nullptr && input->getKeyDown("Escape")) TogglePause();
+}
+
+void PauseMenu::TogglePause() {
+    if (world().timeScale() == kNormalSpeed) {
+        pause();
         return;
+    }
+    // Resumes only the pause this menu made: a stop set by anything else is not ours to end.
+    if (world().timeScale() != kPaused || !showsPausePanel()) return;
+    if (Script* switcher = resume.get()) switcher->callMethod("changeObject");
+}
+
+void PauseMenu::pause() {
     if (SceneObject* regular = regularCanvas.get()) regular->setActive(false);
-    if (SceneObject* pause = pauseCanvas.get()) pause->setActive(true);
+    if (SceneObject* panel = pauseCanvas.get()) panel->setActive(true);
     world().setTimeScale(kPaused);
+}
+
+bool PauseMenu::showsPausePanel() const {
+    const SceneObject* panel = pauseCanvas.get();
+    return panel != nullptr && panel->activeSelf();
 }

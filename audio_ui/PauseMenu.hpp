@@ -1,6 +1,8 @@
 #pragma once
 // Escape pauses the game: the in-game interface gives way to the pause panel and time stops.
-// The panel's own buttons decide how the game goes on.
+// Escape again, or the panel's Resume button, goes back through the level's resume switch (a
+// `ChangeObjectOnStart` beside this script, with `resumeTime`); the panel's other buttons
+// decide how else the game goes on.
 
 #include "platform/World.hpp"
 
@@ -12,5 +14,19 @@ class PauseMenu : public Script {
     Handle<SceneObject> pauseCanvas;
     Handle<SceneObject> regularCanvas;
 
+  private:
+    // The level's resume switch, known by kind name: it belongs to the level scripts.
+    Handle<Script> resume;
+
+  public:
+    void onCreate() override;
     void onFrame() override;
+
+    /// The pause key: pauses a game running at normal speed, resumes one this menu paused. The
+    /// on-screen pause control calls it too.
+    void TogglePause();
+
+  private:
+    void pause();
+    [[nodiscard]] bool showsPausePanel() const;
 };

@@ -12,6 +12,7 @@ void Chief::describe(KindBuilder<Chief>& k) {
         .field("launchForceX", &Chief::launchForceX)
         .field("launchForce", &Chief::launchForce)
         .field("turnAroundDelay", &Chief::turnAroundDelay)
+        .field("attackRate", &Chief::attackRate)
         .method("turnRight", &Chief::turnRight);
 }
 
@@ -34,7 +35,11 @@ void Chief::onFrame() {
             turned = false;
         }
     }
-    if (inAttackRadius()) Attack();
+    sinceStrike += world().deltaTime();
+    if (inAttackRadius() && (attackRate <= 0.0f || sinceStrike >= attackRate)) {
+        Attack();
+        sinceStrike = 0.0f;
+    }
     // Rewritten after the strike: a strike pushes the way the player stood on the last frame.
     if (target != nullptr) {
         const float playerX = target->position().x;

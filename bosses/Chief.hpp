@@ -1,6 +1,8 @@
 #pragma once
 // The simpler chief: turns to the player (late when the player slips past to its right) and
-// clubs the player away whenever the player comes within reach.
+// clubs the player away whenever the player comes within reach, at most once every `attackRate`.
+
+#include <limits>
 
 #include "platform/World.hpp"
 
@@ -26,9 +28,15 @@ class Chief : public Script {
     int launchForceX = 0;
     Vec2 launchForce;
     float turnAroundDelay = 0.0f;
+    /// Seconds from one strike to the next while the player stays within reach; 0 strikes on
+    /// every frame. The strike's launch does not move the animal, so without it a player caught
+    /// in the circle loses its health in under a second.
+    float attackRate = 0.0f;
 
   private:
     bool turned = false;
+    // Game time since the last strike; the first strike comes at once.
+    float sinceStrike = std::numeric_limits<float>::infinity();
 
   public:
     void onCreate() override;

@@ -37,27 +37,32 @@ void WolfPatrol::onEnable() {
 }
 
 void WolfPatrol::onFrame() {
+    bool handedOver = false;
     if (isPlayerSeen(lookingDirection)) {
         // Without a pursuit to take over, the patrol goes on.
         if (WolfMovement* pursuit = wolfMovement.get()) {
             pursuit->setEnabled(true);
             pursuit->Face(lookingDirection);
             setEnabled(false);
+            handedOver = true;
         }
     }
-    MoveTowardsPoint(patrolPoints[currentPatrolPoint], stopDistance, speed);
+    // The hand-over frame still takes its patrol step, but the facing now belongs to the
+    // pursuit: a patrol turn after `Face` left the wolf with its jaws away from the player it
+    // had just seen, and its sight ray behind its back, for the rest of the fight.
+    MoveTowardsPoint(patrolPoints[currentPatrolPoint], stopDistance, speed, !handedOver);
 }
 
 bool WolfPatrol::isPlayerSeen(Vec2 direction) {
     return wolf_steps::seesAlong(object(), sightPoint.get(), direction, sightDistance, isPlayer);
 }
 
-void WolfPatrol::MoveTowardsPoint(Vec2 target, float stopDistance, float speed) {
+void WolfPatrol::MoveTowardsPoint(Vec2 target, float stopDistance, float speed, bool mayTurn) {
     if (wolf_steps::gapTo(object(), target) > stopDistance)
         wolf_steps::stepTowards(object(), target, speed);
     else
         currentPatrolPoint = currentPatrolPoint == 0 ? 1 : 0;
-    if (wolf_steps::mustTurn(object(), target, lookingDirection)) TurnAround();
+    if (mayTurn && wolf_steps::mustTurn(object(), target, lookingDirection)) TurnAround();
 }
 
 void WolfPatrol::TurnAround() {

@@ -37,6 +37,6 @@ class WolfPatrol : public Script {
 
   private:
     [[nodiscard]] bool isPlayerSeen(Vec2 direction);
-    void MoveTowardsPoint(Vec2 target, float stopDistance, float speed);
+    void MoveTowardsPoint(Vec2 target, float stopDistance, float speed, bool mayTurn);
     void TurnAround();
 };

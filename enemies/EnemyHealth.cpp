@@ -52,6 +52,9 @@ void EnemyHealth::onFirstFrame() {
 }
 
 void EnemyHealth::ReceiveDamage() {
+    // A dead enemy's body takes no more hits: its death, its count events and `OnEnemyDie`
+    // (which the wolf's defeat starts a cutscene on) happen once.
+    if (dead) return;
     const int before = currentHealth;
     currentHealth = before - 1;
     fireCountEvent(before);
@@ -93,6 +96,7 @@ void EnemyHealth::handOverChief() {
 }
 
 void EnemyHealth::Die() {
+    dead = true;
     if (Animator* a = anim.get()) {
         a->setBool("Dead", true);
         a->setTrigger("Die");

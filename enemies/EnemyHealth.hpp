@@ -41,6 +41,7 @@ class EnemyHealth : public Script {
   private:
     Handle<Animator> anim;
     Handle<SceneObject> GFX;
+    bool dead = false;
 
   public:
     /// Raised once, at death, with this enemy as sender.

@@ -5,6 +5,7 @@
 
 #include "platform/Engine.hpp"
 #include "platform/FieldCodec.hpp"
+#include "platform/Log.hpp"
 
 void HunterLongAttack::describe(KindBuilder<HunterLongAttack>& k) {
     k.field("Spear", &HunterLongAttack::Spear)
@@ -20,9 +21,13 @@ void HunterLongAttack::onEnable() {
 }
 
 TimedSequence HunterLongAttack::throwLoop() {
-    // A rate of 0 or less would throw a spear every frame and fill the level with them; such a
-    // thrower throws nothing. With no aim markers there is nowhere to throw.
-    if (launchRate <= 0.0f || aims.empty()) co_return;
+    // With no aim markers there is nowhere to throw. A rate of 0 or less throws once a frame,
+    // as the close strike at 0 strikes (a zero wait resumes on the next frame): a fault of the
+    // level data that shows, rather than a hunter frozen in its throwing stance.
+    if (aims.empty()) co_return;
+    if (launchRate <= 0.0f)
+        devLog("HunterLongAttack on " + object().name() + ": launchRate " +
+               std::to_string(launchRate) + " s, throwing once a frame");
     while (true) {
         const bool aimed = pickAim();
         co_await waitSeconds(launchRate);

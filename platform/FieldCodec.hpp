@@ -7,6 +7,7 @@
 #include <limits>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -22,8 +23,20 @@ class SceneObject;
 class Script;
 class Part;
 
+/// The parts a part reference accepts: `T` itself or any kind derived from it, so a reference to
+/// a `Collider` takes a box as well as a circle. `type` names what was expected in a fault.
+struct PartType {
+    const std::type_info& type;
+    bool (*accepts)(const Part&);
+
+    template <class T>
+    static PartType of() {
+        return {typeid(T), [](const Part& p) { return dynamic_cast<const T*>(&p) != nullptr; }};
+    }
+};
+
 class FieldReader {
-public:
+  public:
     virtual ~FieldReader() = default;
     /// Records a fault at the field being read: "what is wrong (expected ...)".
     virtual void fault(const std::string& message) = 0;
@@ -33,7 +46,7 @@ public:
     virtual Script* script(const nlohmann::json& ref, const ScriptKind& kind) = 0;
     /// A reference to a script of any kind: the reference names its kind (`"kind": "..."`).
     virtual Script* anyScript(const nlohmann::json& ref);
-    virtual Part* part(const nlohmann::json& ref, const std::type_info& type) = 0;
+    virtual Part* part(const nlohmann::json& ref, const PartType& wanted) = 0;
     virtual TemplateRef templ(const nlohmann::json& ref) = 0;
     /// Reads `[{target, script, method, arg}]`.
     virtual void eventList(const nlohmann::json& value, EventList& out) = 0;
@@ -69,8 +82,7 @@ template <>
 struct FieldCodec<int> {
     static std::string expected() { return "a whole number"; }
     static void read(const nlohmann::json& j, int& out, FieldReader& r) {
-        if (!j.is_number_integer() ||
-            j.get<long long>() > std::numeric_limits<int>::max() ||
+        if (!j.is_number_integer() || j.get<long long>() > std::numeric_limits<int>::max() ||
             j.get<long long>() < std::numeric_limits<int>::min()) {
             r.fault("not a whole number (expected a whole number)");
             return;
@@ -130,7 +142,9 @@ struct FieldCodec<Vec3> {
 
 template <>
 struct FieldCodec<Rgba> {
-    static std::string expected() { return "[r, g, b] or [r, g, b, a] from 0 to 1, or \"#rrggbb[aa]\""; }
+    static std::string expected() {
+        return "[r, g, b] or [r, g, b, a] from 0 to 1, or \"#rrggbb[aa]\"";
+    }
     static void read(const nlohmann::json& j, Rgba& out, FieldReader& r);
 };
 
@@ -179,24 +193,30 @@ template <class T>
 struct FieldCodec<Handle<T>, std::enable_if_t<std::is_base_of_v<Part, T>>> {
     static std::string expected() { return "a part reference"; }
     static void read(const nlohmann::json& j, Handle<T>& out, FieldReader& r) {
-        out = Handle<T>(static_cast<T*>(r.part(j, typeid(T))));
+        out = Handle<T>(static_cast<T*>(r.part(j, PartType::of<T>())));
     }
 };
 
 template <>
 struct FieldCodec<Handle<Script>> {
     static std::string expected() { return "a script reference naming its kind"; }
-    static void read(const nlohmann::json& j, Handle<Script>& out, FieldReader& r) { out = Handle<Script>(r.anyScript(j)); }
+    static void read(const nlohmann::json& j, Handle<Script>& out, FieldReader& r) {
+        out = Handle<Script>(r.anyScript(j));
+    }
 };
 
 template <>
 struct FieldCodec<TemplateRef> {
     static std::string expected() { return "a template name"; }
-    static void read(const nlohmann::json& j, TemplateRef& out, FieldReader& r) { out = r.templ(j); }
+    static void read(const nlohmann::json& j, TemplateRef& out, FieldReader& r) {
+        out = r.templ(j);
+    }
 };
 
 template <>
 struct FieldCodec<EventList> {
     static std::string expected() { return "a list of {target, script, method, arg}"; }
-    static void read(const nlohmann::json& j, EventList& out, FieldReader& r) { r.eventList(j, out); }
+    static void read(const nlohmann::json& j, EventList& out, FieldReader& r) {
+        r.eventList(j, out);
+    }
 };

@@ -21,8 +21,8 @@ class KeyedReader : public FieldReader {
         return outer_.script(ref, kind);
     }
     Script* anyScript(const nlohmann::json& ref) override { return outer_.anyScript(ref); }
-    Part* part(const nlohmann::json& ref, const std::type_info& type) override {
-        return outer_.part(ref, type);
+    Part* part(const nlohmann::json& ref, const PartType& wanted) override {
+        return outer_.part(ref, wanted);
     }
     TemplateRef templ(const nlohmann::json& ref) override { return outer_.templ(ref); }
     void eventList(const nlohmann::json& value, EventList& out) override {

@@ -33,7 +33,7 @@
 #   scratch/    downloads and build trees of the build in progress; removed after success
 set -euo pipefail
 
-# The source packages, in build order: each one's build finds the earlier ones in the prefix.
+# The source packages. build_libraries knows which ones need which.
 readonly PACKAGES=(zlib libpng1.6 freetype libogg libvorbis libsdl2 libsdl2-image libsdl2-ttf
                    libsdl2-mixer box2d)
 # Debian packages providing the tools this script runs.
@@ -268,14 +268,12 @@ cmake_build() {
         # The SDL libraries default to -fPIC, which only side modules need.
         -DCMAKE_POSITION_INDEPENDENT_CODE=OFF
     )
-    log "building $name"
     emcmake cmake -S "$src" -B "$build" "${args[@]}" "$@" >&2
     cmake --build "$build" -j "$jobs" >&2
     cmake --install "$build" >&2
 }
 
 build_zlib() {
-    log "building zlib"
     # zlib's CMake build makes a shared and a static library of the same name, which collide when
     # emscripten turns the shared one into a static one too; its configure script has --static.
     (
@@ -444,7 +442,6 @@ complete_configs() {
 # prefix whose configs do not work is never marked complete.
 check_prefix() {
     local dir="$scratch/check"
-    log "checking the prefix with a test program"
     mkdir -p "$dir"
     cat > "$dir/CMakeLists.txt" <<'EOF'
 cmake_minimum_required(VERSION 3.16)
@@ -488,16 +485,56 @@ EOF
 
 # ---------------------------------------------------------------------------------------------
 
-build_prefix() {
+# Runs one of this script's functions with its output in a log file of its own, as builds run
+# side by side; on failure shows the end of the log. The function runs in a fresh shell (see the
+# end of the script) because set -e does not act in a function whose status is tested, as here.
+run_logged() {
+    local output=$1
+    shift
+    mkdir -p "$(dirname "$output")"
+    if ! prefix="$prefix" bash "$self" --step "$@" > "$output" 2>&1; then
+        tail -n 40 "$output" >&2
+        log "failed: $*; the whole log is $output"
+        return 1
+    fi
+}
+
+extract_and_build() {
+    local pkg=$1
+    extract_source "$scratch/dl/$pkg" "$scratch/src/$pkg"
+    "build_${pkg//[-.]/_}" "$scratch/src/$pkg"
+}
+
+build_package() {
+    log "building $1"
+    run_logged "$scratch/log/$1.log" extract_and_build "$1"
+}
+
+build_packages() {
     local pkg
+    for pkg in "$@"; do
+        build_package "$pkg" || return 1
+    done
+}
+
+# SDL2's configure step runs some 160 checks one after another, each a compile and an emcc link,
+# on one core for over four minutes; the libraries that do not need SDL2 build meanwhile. A
+# failure on one side waits for the other rather than leave it running.
+build_libraries() {
+    build_packages libsdl2 &
+    local sdl2=$! others=0
+    build_packages zlib libpng1.6 freetype libogg libvorbis box2d || others=1
+    wait "$sdl2" && ((others == 0)) || return 1
+    build_packages libsdl2-image libsdl2-ttf libsdl2-mixer
+}
+
+build_prefix() {
     rm -rf "$prefix"
     mkdir -p "$prefix"
-    for pkg in "${PACKAGES[@]}"; do
-        extract_source "$scratch/dl/$pkg" "$scratch/src/$pkg"
-        "build_${pkg//[-.]/_}" "$scratch/src/$pkg"
-    done
+    build_libraries || die "the build failed; its trees and logs are in $scratch"
     complete_configs
-    check_prefix
+    log "checking the prefix with a test program"
+    run_logged "$scratch/log/check.log" check_prefix || die "the prefix does not work"
     key_inputs "$1" > "$prefix/versions.txt"
     # Written last: its presence means the prefix is whole.
     touch "$prefix/.complete"
@@ -547,7 +584,13 @@ main() {
     echo "$prefix" >&3
 }
 
-# Sourcing the script (to try one step) defines the functions without running anything.
+# "--step <function> <arguments>" runs one function, for run_logged. Sourcing the script defines
+# the functions without running anything.
 if [[ ${BASH_SOURCE[0]} == "$0" ]]; then
-    main "$@"
+    if [[ ${1-} == --step ]]; then
+        shift
+        "$@"
+    else
+        main "$@"
+    fi
 fi

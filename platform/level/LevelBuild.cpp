@@ -180,15 +180,13 @@ class LevelBuilder final : public FieldReader {
         return script(ref, *kind);
     }
 
-    Part* part(const json& ref, const std::type_info& type) override {
+    Part* part(const json& ref, const PartType& wanted) override {
         SceneObject* o = object(ref);
         if (o == nullptr) return nullptr;
-        for (const auto& p : o->parts()) {
-            const Part& candidate = *p;
-            if (typeid(candidate) == type) return p.get();
-        }
-        faultIn(ref, "the object \"" + ref.get<std::string>() + "\" has no " + typeName(type) +
-                         " (expected an object carrying one)");
+        for (const auto& p : o->parts())
+            if (wanted.accepts(*p)) return p.get();
+        faultIn(ref, "the object \"" + ref.get<std::string>() + "\" has no " +
+                         typeName(wanted.type) + " (expected an object carrying one)");
         return nullptr;
     }
 

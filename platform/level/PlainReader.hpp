@@ -26,7 +26,7 @@ class PlainReader final : public FieldReader {
     Script* script(const nlohmann::json& /*ref*/, const ScriptKind& /*kind*/) override {
         return refused();
     }
-    Part* part(const nlohmann::json& /*ref*/, const std::type_info& /*type*/) override {
+    Part* part(const nlohmann::json& /*ref*/, const PartType& /*wanted*/) override {
         return refused();
     }
     TemplateRef templ(const nlohmann::json& /*ref*/) override { return refused(); }

@@ -101,6 +101,17 @@ TEST(Chief, StrikesOnEveryFrameThePlayerStaysInReach) {
     EXPECT_FALSE(fired(b.triggers(), "Attack"));
 }
 
+TEST(Chief, WithAnAttackRateStrikesAtOnceThenOnceEachRate) {
+    Brute b(kPlayerInReach, kDelay);
+    setField(*b.brute, "attackRate", 0.5);
+    b.tick();
+    EXPECT_EQ(b.playerHealth->health, 97);  // the first strike does not wait
+    b.tick(23);                             // 0.46 s at the rig's 0.02 s frames: still waiting
+    EXPECT_EQ(b.playerHealth->health, 97);
+    b.tick(2);
+    EXPECT_EQ(b.playerHealth->health, 94);
+}
+
 TEST(ChiefMissing, WithoutAStrikePointItOnlyTurns) {
     Brute b(kPlayerInReach, 0.0f);
     setField(*b.brute, "attackDetection", nullptr);

@@ -196,7 +196,7 @@ class Faults : public FieldReader {
     void fault(const std::string& m) override { messages.push_back(m); }
     SceneObject* object(const json&) override { return nullptr; }
     Script* script(const json&, const ScriptKind&) override { return nullptr; }
-    Part* part(const json&, const std::type_info&) override { return nullptr; }
+    Part* part(const json&, const PartType&) override { return nullptr; }
     TemplateRef templ(const json&) override { return {}; }
     void eventList(const json&, EventList&) override {}
 };

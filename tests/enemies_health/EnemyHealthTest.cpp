@@ -187,6 +187,26 @@ TEST(EnemyDeath, SwitchesTheEnemyOffInOrderAndTellsListenersOnce) {
     EXPECT_EQ(d->deathsHeard, 1);
 }
 
+TEST(EnemyDeath, HitsOnADeadBodyRaiseNoSecondDeathAndFireNoCountList) {
+    // initialHealth 1: a second hit would take the health down from half (0) again.
+    for (const int initialHealth : {1, 2, 4}) {
+        SCOPED_TRACE(initialHealth);
+        Counted c = countedEnemy(initialHealth);
+        int deathsHeard = 0;
+        c.enemy.health->OnEnemyDie.add([&](EnemyHealth*, const NoArgs&) { ++deathsHeard; });
+        for (int bite = 0; bite < initialHealth; ++bite) c.enemy.health->ReceiveDamage();
+        ASSERT_EQ(deathsHeard, 1);
+        c.scene->journal.clear();
+        for (int extra = 0; extra < 3; ++extra) {
+            c.enemy.health->ReceiveDamage();
+            c.scene->frames();
+        }
+        EXPECT_EQ(deathsHeard, 1);
+        EXPECT_EQ(firedLists(c.scene->journal), std::vector<std::string>{});
+        EXPECT_EQ(c.enemy.health->getCurrentHealth(), 0);
+    }
+}
+
 TEST(EnemyDeath, TheBodyStaysWhereItFellAndTheEnemyGoesAfterTheDeathAnimation) {
     auto d = dyingEnemy(true);
     d->scene->frames(20);  // let it settle on the ground

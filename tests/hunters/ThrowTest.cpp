@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "platform/Log.hpp"
+
+#include <algorithm>
+
 #include <memory>
 #include <set>
 
@@ -102,6 +106,25 @@ TEST(Throw, EveryMarkerGetsChosen) {
     EXPECT_EQ(verticalSpeeds.size(), 2u);
 }
 
+// A rate of 0 or less is a fault of the level data that shows: a spear a frame, and one log line.
+class RatelessThrower : public testing::TestWithParam<float> {};
+
+TEST_P(RatelessThrower, ThrowsOnceAFrameAndSaysSoOnce) {
+    ThrowScene s([](Hunter& h) { h.thrower->launchRate = GetParam(); });
+    s.rig.frames();
+    devlog::Capture log;
+    s.hunter.launch->setActive(true);
+    s.rig.frames(10);
+    EXPECT_GE(s.thrown(), 8u);
+    EXPECT_LE(s.thrown(), 10u);
+    const auto said = std::count_if(log.lines().begin(), log.lines().end(), [](const auto& line) {
+        return line.find("launchRate") != std::string::npos;
+    });
+    EXPECT_EQ(said, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rates, RatelessThrower, testing::Values(0.0f, -1.0f));
+
 struct SilentThrowerCase {
     const char* name;
     std::function<void(Hunter&)> configure;
@@ -121,7 +144,6 @@ TEST_P(SilentThrower, ThrowsNothing) {
 INSTANTIATE_TEST_SUITE_P(
     Faults, SilentThrower,
     testing::Values(SilentThrowerCase{"NoAims", [](Hunter& h) { h.thrower->aims.clear(); }},
-                    SilentThrowerCase{"ZeroRate", [](Hunter& h) { h.thrower->launchRate = 0.0f; }},
                     SilentThrowerCase{"NoTemplate", [](Hunter& h) { h.thrower->Spear = nullptr; }},
                     SilentThrowerCase{"MarkerGone",
                                       [](Hunter& h) { h.root->world().destroy(*h.aim); }}),

@@ -13,6 +13,7 @@
 #include "player/OpenDrums.hpp"
 #include "player/PlayerHealth.hpp"
 #include "tests/support/DemoRun.hpp"
+#include "tests/support/StrikeWatch.hpp"
 
 namespace {
 constexpr std::string_view kLevel = "Level 2";
@@ -23,13 +24,22 @@ struct Outcome {
     bool buffaloAtStart = false;
     bool buffaloGone = false;
     int fewestBuffaloHitPoints = 1000;
+    std::size_t bushesAfterLoad = 0;
     bool bushTrampled = false;
+    support::StrikeWatch buffaloStrikes{5, 0.5f};
     bool palisadeOpened = false;
     bool noteRead = false;
     bool playerDied = false;
     int lastPlayerHealth = 0;
     std::uint64_t hash = 0;
 };
+
+std::size_t standingBushes(World& world) {
+    std::size_t count = 0;
+    for (const SceneObject* o : world.allObjects())
+        count += o->compareTag("Bush") && o->name() != "Bush Flattened" ? 1 : 0;
+    return count;
+}
 
 void observe(World& world, long frame, bool trace, Outcome& out) {
     const SceneObject* player = world.find("Player");
@@ -41,7 +51,9 @@ void observe(World& world, long frame, bool trace, Outcome& out) {
         out.fewestBuffaloHitPoints =
             std::min(out.fewestBuffaloHitPoints, buffaloHealth->getCurrentHealth());
     if (out.buffaloAtStart && buffalo == nullptr) out.buffaloGone = true;
-    if (world.find("Bush Flattened") != nullptr) out.bushTrampled = true;
+    // A second after the load every bush still stands: a trample counts only from a charge.
+    if (frame == 60) out.bushesAfterLoad = standingBushes(world);
+    if (frame > 60 && world.find("Bush Flattened") != nullptr) out.bushTrampled = true;
     if (const SceneObject* palisade = world.find("Palisade"); palisade && !palisade->activeSelf())
         out.palisadeOpened = true;
     const auto* drums = player->getScript<OpenDrums>();
@@ -50,6 +62,7 @@ void observe(World& world, long frame, bool trace, Outcome& out) {
     // Health reads 0 until the animal is released; a death is a fall from above 0.
     if (out.lastPlayerHealth > 0 && health->health <= 0) out.playerDied = true;
     out.lastPlayerHealth = health->health;
+    out.buffaloStrikes.observe(buffalo, *player, health->health);
     if (trace && frame % 5 == 0)
         std::printf("frame %ld x %.2f y %.2f health %d | buffalo x %.2f facing %.0f hp %d\n", frame,
                     player->position().x, player->position().y, health->health,
@@ -71,7 +84,10 @@ Outcome playDemo(bool trace = false) {
 TEST(Level2Demo, PlaysTheLevelThroughToTheVillage) {
     const Outcome out = playDemo(std::getenv("TOLVAREN_TRACE") != nullptr);
     EXPECT_TRUE(out.buffaloAtStart);
+    EXPECT_EQ(out.bushesAfterLoad, 4u);
     EXPECT_TRUE(out.bushTrampled);
+    EXPECT_GE(out.buffaloStrikes.strikes(), 1);
+    EXPECT_EQ(out.buffaloStrikes.strikesLookingAway(), 0);
     EXPECT_EQ(out.fewestBuffaloHitPoints, 0);
     EXPECT_TRUE(out.buffaloGone);
     EXPECT_TRUE(out.palisadeOpened);

@@ -10,9 +10,11 @@
 #include "enemies/EnemyHealth.hpp"
 #include "platform/Engine.hpp"
 #include "platform/Log.hpp"
+#include "player/HideBush.hpp"
 #include "player/OpenDrums.hpp"
 #include "player/PlayerHealth.hpp"
 #include "tests/support/DemoRun.hpp"
+#include "tests/support/StrikeWatch.hpp"
 
 namespace {
 
@@ -25,7 +27,8 @@ struct Outcome {
     bool wolfGone = false;
     bool finalDrumRaised = false;
     bool finalTimelineStarted = false;
-    bool playerDied = false;
+    int playerDeaths = 0;
+    support::StrikeWatch wolfBites{10, 0.5f};
     int lastPlayerHealth = 0;
     std::uint64_t hash = 0;
 };
@@ -43,8 +46,9 @@ void observe(World& world, const std::string& level, Outcome& out, long frame) {
     if (drums->isNoteOpened() && drums->drumText) out.notesRead.insert(drums->drumText->text);
     out.highestY = std::max(out.highestY, player->position().y);
     // Health is 0 until the scene's first frame sets it; only a fall from above counts.
-    if (out.lastPlayerHealth > 0 && health->health <= 0) out.playerDied = true;
+    if (out.lastPlayerHealth > 0 && health->health <= 0) ++out.playerDeaths;
     out.lastPlayerHealth = health->health;
+    out.wolfBites.observe(world.find("Wolf"), *player, health->health);
     int wolfHealth = -1;
     if (SceneObject* wolf = world.find("Wolf")) {
         wolfHealth = wolf->getScript<EnemyHealth>()->getCurrentHealth();
@@ -55,11 +59,13 @@ void observe(World& world, const std::string& level, Outcome& out, long frame) {
     out.wolfSpoke = out.wolfSpoke || isActive(world, "Wolf Dialog");
     out.finalDrumRaised = out.finalDrumRaised || isActive(world, "Final Drum");
     out.finalTimelineStarted = out.finalTimelineStarted || isActive(world, "Final Timeline");
-    if (std::getenv("TOLVAREN_TRACE") != nullptr && frame % 15 == 0) {
+    if (std::getenv("TOLVAREN_TRACE") != nullptr && frame % 10 == 0) {
         const SceneObject* wolf = world.find("Wolf");
-        std::printf("frame %ld x %.2f y %.2f health %d note %d wolf x %.2f hp %d\n", frame,
-                    player->position().x, player->position().y, health->health,
-                    drums->isNoteOpened(), wolf ? wolf->position().x : 0.0f, wolfHealth);
+        std::printf("frame %ld x %.2f y %.2f health %d note %d hiding %d wolf x %.2f %s hp %d\n",
+                    frame, player->position().x, player->position().y, health->health,
+                    drums->isNoteOpened(), player->getScript<HideBush>()->isHiding(),
+                    wolf ? wolf->position().x : 0.0f,
+                    wolf && wolf->localScale().x > 0.0f ? "<" : ">", wolfHealth);
     }
 }
 
@@ -83,14 +89,17 @@ TEST(Level4Demo, ClimbsToTheSummitAndTheSecondDrumLeadsToTheWolf) {
     EXPECT_EQ(out.scenes.back(), "Level 5");
 }
 
-TEST(Level5Demo, BitesTheWolfToDeathAndTheLastDrumReturnsToTheMenu) {
+TEST(Level5Demo, DiesToTheWolfOnceThenBitesItToDeathAndTheLastDrumReturnsToTheMenu) {
     const Outcome out = play("level5.replay", "Level 5");
+    // The first run: caught in the open, bitten by a wolf facing it until it dies.
+    EXPECT_EQ(out.playerDeaths, 1);
+    EXPECT_GE(out.wolfBites.strikes(), 5);
+    EXPECT_EQ(out.wolfBites.strikesLookingAway(), 0);
     EXPECT_EQ(out.lowestWolfHealth, 0);
     EXPECT_TRUE(out.wolfSpoke);
     EXPECT_TRUE(out.wolfGone);
     EXPECT_TRUE(out.finalDrumRaised);
     EXPECT_TRUE(out.finalTimelineStarted);
-    EXPECT_FALSE(out.playerDied);
     EXPECT_EQ(out.notesRead.size(), 1u);
     ASSERT_FALSE(out.scenes.empty());
     EXPECT_EQ(out.scenes.front(), "Level 5");

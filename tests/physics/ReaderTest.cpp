@@ -17,7 +17,7 @@ class FaultList : public FieldReader {
     void fault(const std::string& message) override { faults.push_back(message); }
     SceneObject* object(const json&) override { return refuse(); }
     Script* script(const json&, const ScriptKind&) override { return refuse(); }
-    Part* part(const json&, const std::type_info&) override { return refuse(); }
+    Part* part(const json&, const PartType&) override { return refuse(); }
     TemplateRef templ(const json&) override { return refuse(); }
     void eventList(const json&, EventList&) override { refuse(); }
 

@@ -27,7 +27,7 @@ class CollectingReader : public FieldReader {
         return ref.is_string() ? world.find(ref.get<std::string>()) : nullptr;
     }
     Script* script(const json&, const ScriptKind&) override { return nullptr; }
-    Part* part(const json&, const std::type_info&) override { return nullptr; }
+    Part* part(const json&, const PartType&) override { return nullptr; }
     TemplateRef templ(const json&) override { return {}; }
     void eventList(const json& value, EventList&) override { eventLists.push_back(value); }
 

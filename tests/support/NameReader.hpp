@@ -41,14 +41,13 @@ class NameReader final : public FieldReader {
         return o != nullptr ? o->getScript(kind) : nullptr;
     }
 
-    Part* part(const nlohmann::json& ref, const std::type_info& type) override {
+    Part* part(const nlohmann::json& ref, const PartType& wanted) override {
         SceneObject* o = object(ref.is_object() ? ref.at("object") : ref);
         if (o == nullptr) return nullptr;
-        const int wanted = ref.is_object() && ref.contains("part") ? ref["part"].get<int>() : 0;
+        const int index = ref.is_object() && ref.contains("part") ? ref["part"].get<int>() : 0;
         int seen = 0;
         for (const auto& p : o->parts()) {
-            const Part& candidate = *p;
-            if (typeid(candidate) == type && seen++ == wanted) return p.get();
+            if (wanted.accepts(*p) && seen++ == index) return p.get();
         }
         fault("no such part on " + o->name());
         return nullptr;

@@ -79,7 +79,7 @@ TEST(WolfPatrol, ANewPatrolHeadsForThePointIndexTheLastOneWasHeadingFor) {
     EXPECT_NEAR(rig.wolfX(), before + kStep, 1e-4f);  // towards 47, not 33
 }
 
-TEST(WolfPatrol, SeeingThePlayerHandsBackAndStillTakesOnePatrolStep) {
+TEST(WolfPatrol, SeeingThePlayerHandsBackAndStillTakesOnePatrolStepFacingThePlayer) {
     // The player ahead on the right once the patrol's entry turn has the wolf looking right.
     Rig rig(Layout{.playerAt = {3.0f, 0.0f}});
     rig.frames();
@@ -90,9 +90,14 @@ TEST(WolfPatrol, SeeingThePlayerHandsBackAndStillTakesOnePatrolStep) {
     EXPECT_FALSE(rig.patrol->enabled());
     EXPECT_EQ(rig.pursuit->getLookingDirection(), kRight);  // Face(1, 0)
     EXPECT_FLOAT_EQ(rig.pursuit->getDirectionOffset(), -2.0f);
-    // Then the patrol's step towards -4: one step left, and the facing rule turned it back.
+    // Then the patrol's step towards -4: one step left, with no patrol turn after `Face`: the
+    // wolf still looks at the player on its right, and the pursuit's next frame sees it.
     EXPECT_NEAR(rig.wolfX(), -kStep, 1e-4f);
-    EXPECT_FLOAT_EQ(rig.wolf->localScale().x, 1.0f);
+    EXPECT_FLOAT_EQ(rig.wolf->localScale().x, -1.0f);
+    rig.frames();
+    EXPECT_GT(rig.wolfX(), -kStep + 1e-4f);  // the pursuit runs at the player
+    EXPECT_EQ(rig.pursuit->getLookingDirection(), kRight);
+    EXPECT_FLOAT_EQ(rig.wolf->localScale().x, -1.0f);
 }
 
 TEST(WolfPatrol, TheWolfResumesThePursuitOfAPlayerItFindsAgain) {

@@ -1,0 +1,62 @@
+// Hints in the shipped levels show where they apply, one at a time, and go once the animal has
+// passed: the top of the screen is not a wall of text, and notes do not cover them at the start.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "platform/Engine.hpp"
+#include "platform/Log.hpp"
+#include "tests/support/DemoRun.hpp"
+
+namespace {
+struct HintCase {
+    const char* scene;
+    const char* hint;
+    float shownAtX;
+    float goneAtX;
+    /// The animal starts in the hint's area.
+    bool atStart;
+};
+
+class Hints : public ::testing::TestWithParam<HintCase> {};
+
+bool shown(World& world, const char* name) {
+    const SceneObject* hint = world.find(name);
+    return hint != nullptr && hint->activeInScene();
+}
+
+void walkTo(World& world, float x) {
+    SceneObject* player = world.find("Player");
+    player->setPosition({x, player->position().y + 0.1f, 0});
+    for (int f = 0; f < 10; ++f) world.runFrame(1.0f / 60.0f);
+}
+}  // namespace
+
+TEST_P(Hints, ShowWhereTheyApplyAndGoOnceThePlayerHasPassed) {
+    const HintCase& c = GetParam();
+    devlog::setStderr(false);
+    const std::unique_ptr<World> world = buildGame(support::shippedContent(), true);
+    ASSERT_TRUE(world->loadSceneNow(c.scene));
+    for (int f = 0; f < 120; ++f) world->runFrame(1.0f / 60.0f);
+    devlog::setStderr(true);
+    EXPECT_EQ(shown(*world, c.hint), c.atStart) << "at the start";
+    walkTo(*world, c.shownAtX);
+    EXPECT_TRUE(shown(*world, c.hint)) << "where it applies";
+    walkTo(*world, c.goneAtX);
+    EXPECT_FALSE(shown(*world, c.hint)) << "once passed";
+    walkTo(*world, c.shownAtX);
+    EXPECT_FALSE(shown(*world, c.hint)) << "coming back";
+}
+
+INSTANTIATE_TEST_SUITE_P(ShippedLevels, Hints,
+                         ::testing::Values(HintCase{"Level 1", "Hint Hide", 8.5f, 14, false},
+                                           HintCase{"Level 1", "Hint Bite", 40, 46, false},
+                                           HintCase{"Level 2", "Hint Bush", 1, 6, false},
+                                           HintCase{"Level 3", "Hint Chief", 80, 86, false},
+                                           HintCase{"Level 5", "Hint", -3, 6, true}),
+                         [](const auto& info) {
+                             std::string name = std::string(info.param.scene) + info.param.hint;
+                             std::erase(name, ' ');
+                             return name;
+                         });
