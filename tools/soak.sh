@@ -62,7 +62,7 @@ for scene in "${scenes[@]}"; do
         wait "$pid" || status=$?
         summary="$(grep -E '^headless: scene' "$log" | tail -1 || true)"
         ran="$(sed -E 's/.*, ([0-9]+) frames,.*/\1/' <<<"$summary")"
-        [[ "$ran" =~ ^[0-9]+$ ]] || ran=$frames
+        [[ "$ran" =~ ^[0-9]+$ ]] || ran=0
         ((covered += ran > 0 ? ran : 1))
         reports=$((reports + $(grep -c -E 'ERROR: AddressSanitizer|runtime error' "$log" || true)))
         runs=$((runs + 1))
