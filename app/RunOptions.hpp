@@ -15,6 +15,8 @@ struct RunOptions {
     std::string replayFile;
     std::string recordFile;
     std::string logFile;
+    /// In a window: the development log on the terminal as well (by default only in the file).
+    bool logToTerminal = false;
     /// Headless demo: the shipped replay of the first level.
     bool demo = false;
     /// A state line (scene, the animal's place, health, time scale ...) on stdout every this

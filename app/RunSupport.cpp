@@ -1,6 +1,7 @@
 #include "app/RunSupport.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <iostream>
 
@@ -41,24 +42,47 @@ std::unique_ptr<std::ofstream> startRecording(World& world, const RunOptions& op
     return file;
 }
 
+namespace {
+// The enemies' hit points left in all, and the nearest live enemy: how far to the animal's
+// right it stands, and which way it faces (1 right, -1 left; hunters face left unturned).
+struct EnemyView {
+    int health = 0;
+    float dx = 0.0f;
+    int facing = 0;
+};
+
+EnemyView enemiesAround(World& world, Vec3 at) {
+    EnemyView view;
+    float nearest = -1.0f;
+    for (const SceneObject* o : world.allObjects()) {
+        const auto* enemy = o->getScript<EnemyHealth>();
+        if (enemy == nullptr || !o->activeInScene() || enemy->getCurrentHealth() <= 0) continue;
+        view.health += enemy->getCurrentHealth();
+        const float dx = o->position().x - at.x;
+        if (nearest >= 0.0f && std::fabs(dx) >= nearest) continue;
+        nearest = std::fabs(dx);
+        view.dx = dx;
+        view.facing = o->localScale().x > 0.0f ? -1 : 1;
+    }
+    return view;
+}
+}  // namespace
+
 void printState(World& world, long frame) {
     const SceneObject* player = world.find("Player");
     const Vec3 at = player != nullptr ? player->position() : Vec3{};
     const auto* health = player != nullptr ? player->getScript<PlayerHealth>() : nullptr;
     const auto* hide = player != nullptr ? player->getScript<HideBush>() : nullptr;
     const auto* drums = player != nullptr ? player->getScript<OpenDrums>() : nullptr;
-    int enemyHealth = 0;
-    for (const SceneObject* o : world.allObjects())
-        if (const auto* enemy = o->getScript<EnemyHealth>(); enemy != nullptr && o->activeInScene())
-            enemyHealth += std::max(enemy->getCurrentHealth(), 0);
+    const EnemyView enemies = enemiesAround(world, at);
     std::printf(
         "state: frame %ld scene \"%s\" player %.3f %.3f health %d hiding %d note %d enemies %d "
-        "timescale %g\n",
+        "timescale %g nearest %.3f %d\n",
         frame, world.activeSceneName().c_str(), static_cast<double>(at.x),
         static_cast<double>(at.y), health != nullptr ? health->health : 0,
         hide != nullptr && hide->isHiding() ? 1 : 0,
-        drums != nullptr && drums->isNoteOpened() ? 1 : 0, enemyHealth,
-        static_cast<double>(world.timeScale()));
+        drums != nullptr && drums->isNoteOpened() ? 1 : 0, enemies.health,
+        static_cast<double>(world.timeScale()), static_cast<double>(enemies.dx), enemies.facing);
     std::fflush(stdout);
 }
 

@@ -27,7 +27,8 @@ std::unique_ptr<std::ofstream> startRecording(World& world, const RunOptions& op
 
 /// A line on stdout for whoever drives the game from outside (the browser test reads the
 /// page's console): the frame, the scene, where the animal is, its health, whether it hides or
-/// reads a note, the enemies' hit points left in all, and the time scale.
+/// reads a note, the enemies' hit points left in all, the time scale, and how far off the
+/// nearest enemy stands and which way it faces.
 void printState(World& world, long frame);
 
 /// 16 hex digits.

@@ -22,6 +22,15 @@ std::string findContent(const std::string& given, const char* argv0) {
         if (fs::is_regular_file(p / "content" / "scenes.json")) return (p / "content").string();
     return "content";
 }
+// A window run writes the development log (dozens of lines a second) to a file and says where,
+// once; the terminal stays for the player. Headless runs and checks keep printing it.
+void routeWindowLog(RunOptions& options) {
+    if (options.logToTerminal) return;
+    if (options.logFile.empty())
+        options.logFile = (std::filesystem::temp_directory_path() / "tolvaren.log").string();
+    devlog::setStderr(false);
+    std::cerr << "development log: " << options.logFile << " (--log-to-terminal prints it here)\n";
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -37,6 +46,8 @@ int main(int argc, char** argv) {
     app.add_option("--replay", options.replayFile, "headless: play a recorded input replay");
     app.add_option("--record", options.recordFile, "write the input replay while playing");
     app.add_option("--log", options.logFile, "also write the development log to this file");
+    app.add_flag("--log-to-terminal", options.logToTerminal,
+                 "in a window: print the development log on the terminal too");
     app.add_option("--content", options.contentDir, "content folder");
     app.add_flag("--demo", options.demo, "headless: play the shipped demo replay");
     app.add_option("--state-every", options.stateEvery, "print the game's state every N frames")
@@ -51,16 +62,18 @@ int main(int argc, char** argv) {
 
     CLI11_PARSE(app, argc, argv);
 
-    if (!options.logFile.empty() && !devlog::openFile(options.logFile)) {
-        std::cerr << "cannot write the log file " << options.logFile << '\n';
-        return 2;
-    }
     options.contentDir = findContent(options.contentDir, argv[0]);
     if (options.demo) {
         // The demo is the shipped replay of the first level, played headless.
         options.headless = true;
         if (options.replayFile.empty())
             options.replayFile = options.contentDir + "/replays/level1.replay";
+    }
+    const bool windowRun = !options.headless && !*check;
+    if (windowRun) routeWindowLog(options);
+    if (!options.logFile.empty() && !devlog::openFile(options.logFile)) {
+        std::cerr << "cannot write the log file " << options.logFile << '\n';
+        return 2;
     }
     registerGameScripts();
 

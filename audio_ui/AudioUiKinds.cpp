@@ -4,6 +4,7 @@
 #include "audio_ui/MusicManager.hpp"
 #include "audio_ui/Mute.hpp"
 #include "audio_ui/PauseMenu.hpp"
+#include "audio_ui/SoundEffects.hpp"
 #include "platform/Reflection.hpp"
 
 void registerAudioUiKinds() {
@@ -11,4 +12,5 @@ void registerAudioUiKinds() {
     kindOf<Mute>();
     kindOf<PauseMenu>();
     kindOf<DialogSystem>();
+    kindOf<SoundEffects>();
 }

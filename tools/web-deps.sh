@@ -83,11 +83,11 @@ emscripten_version() {
 
 # What the key is derived from, given the associative array (package -> Debian version) named $1.
 key_inputs() {
-    local -n inputs=$1
+    local -n package_versions=$1
     local pkg
     emscripten_version
-    echo "recipe $(recipe_hash)"
-    for pkg in "${PACKAGES[@]}"; do echo "$pkg ${inputs[$pkg]}"; done
+    echo "recipe $recipe"
+    for pkg in "${PACKAGES[@]}"; do echo "$pkg ${package_versions[$pkg]}"; done
 }
 
 # Everything the key is derived from that is known without asking apt: the source indexes change
@@ -98,7 +98,7 @@ local_fingerprint() {
     lists=(/var/lib/apt/lists/*_Sources*)
     shopt -u nullglob
     {
-        recipe_hash
+        echo "$recipe"
         emscripten_version
         ((${#lists[@]} == 0)) || stat -c '%n %s %Y' "${lists[@]}"
     } | hash_text
@@ -535,7 +535,7 @@ build_prefix() {
     complete_configs
     log "checking the prefix with a test program"
     run_logged "$scratch/log/check.log" check_prefix || die "the prefix does not work"
-    key_inputs "$1" > "$prefix/versions.txt"
+    printf '%s\n' "$1" > "$prefix/versions.txt"
     # Written last: its presence means the prefix is whole.
     touch "$prefix/.complete"
 }
@@ -543,6 +543,8 @@ build_prefix() {
 main() {
     # Everything but the final path goes to stderr, whatever the tools print.
     exec 3>&1 1>&2
+    # Once: a key and a memo must describe the same recipe even if the script is edited meanwhile.
+    recipe="$(recipe_hash)"
 
     local fingerprint key
     fingerprint="$(local_fingerprint)"
@@ -567,14 +569,16 @@ main() {
     mkdir -p "$scratch/dl"
 
     local -A versions=()
+    local inputs
     fetch_sources versions
-    key="$(key_inputs versions | hash_text)"
+    inputs="$(key_inputs versions)"
+    key="$(hash_text <<< "$inputs")"
     prefix="$root/$key"
 
     if [[ -f $prefix/.complete ]]; then
         log "already built: $prefix"
     else
-        build_prefix versions
+        build_prefix "$inputs"
         log "built in $((SECONDS - started)) s: $prefix"
     fi
     rm -rf "$scratch"

@@ -17,6 +17,14 @@ headers="$build/headers"
 mkdir -p "$headers"
 for library in nlohmann valijson CLI; do ln -sfn "/usr/include/$library" "$headers/$library"; done
 
+# A new library prefix (another Debian version, another emscripten) invalidates what CMake found
+# in the old one.
+if [[ -f $build/deps-prefix && $(cat "$build/deps-prefix") != "$deps" ]]; then
+    rm -f "$build/CMakeCache.txt"
+fi
+mkdir -p "$build"
+echo "$deps" > "$build/deps-prefix"
+
 emcmake cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DTOLVAREN_TESTS=OFF -DTOLVAREN_BENCH=OFF -DTOLVAREN_TOOLS=OFF \
     -DTOLVAREN_WEB_HEADERS="$headers" -DCMAKE_PREFIX_PATH="$deps" -DCMAKE_FIND_ROOT_PATH="$deps" \

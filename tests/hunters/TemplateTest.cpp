@@ -4,6 +4,7 @@
 
 #include "enemies/EnemyHealth.hpp"
 #include "enemies/EnemyKinds.hpp"
+#include "platform/cutscene/InteractionPartReaders.hpp"
 #include "platform/level/LevelContent.hpp"
 #include "platform/physics/PhysicsReaders.hpp"
 #include "platform/render/RenderPartReaders.hpp"
@@ -21,6 +22,8 @@ class HunterTemplate : public testing::Test {
         registerEnemyKinds();
         registerPhysicsPartReaders();
         registerRenderPartReaders();
+        // The spear sounds as it is thrown.
+        registerInteractionPartReaders(std::string(TOLVAREN_SOURCE_DIR) + "/content");
         FaultList faults;
         content =
             LevelContent::open(std::filesystem::path(TOLVAREN_SOURCE_DIR) / "content", faults);

@@ -1,7 +1,7 @@
-// The shipped replay played through the real Level 3: the drum note on waking, past the stealth
-// hunters (the watcher, the crouching one, the one minding its cub, the one in the bush), through
-// the slowed-time wall, the chief worn down and handed to its cutscene, and the lit drum's note
-// leading on to Level 4.
+// The shipped replay played through the real Level 3: a first run killed by the chief, then the
+// drum note on waking, past the stealth hunters (the watcher, the crouching one, the one minding
+// its cub, the one in the bush), through the slowed-time wall, the chief worn down and handed to
+// its cutscene, and the lit drum's note leading on to Level 4.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -14,6 +14,7 @@
 #include "player/OpenDrums.hpp"
 #include "player/PlayerHealth.hpp"
 #include "tests/support/DemoRun.hpp"
+#include "tests/support/StrikeWatch.hpp"
 
 namespace {
 constexpr const char* kLevel = "Level 3";
@@ -25,7 +26,8 @@ struct Outcome {
     bool slowedTime = false;
     bool chiefCutscenePlayed = false;
     bool arenaClosed = false;
-    bool died = false;
+    int deaths = 0;
+    support::StrikeWatch chiefStrikes{5, 1.0f};
     float furthestX = -1e9f;
     std::size_t huntersAtStart = 0;
     std::size_t huntersLeft = 0;
@@ -71,9 +73,11 @@ Outcome playDemo(bool trace = false) {
                 out.notesRead.insert(drums->drumText->text);
             // Health reads 0 until the animal is released; a death is a fall to 0 from above.
             const int health = player->getScript<PlayerHealth>()->health;
-            if (health <= 0 && lastHealth > 0) out.died = true;
+            if (health <= 0 && lastHealth > 0) ++out.deaths;
             lastHealth = health;
-            if (world.timeScale() > 0.0f && world.timeScale() < 0.5f && !out.died)
+            out.chiefStrikes.observe(world.find("Chief"), *player, health);
+            // Slow motion that is not a death's.
+            if (world.timeScale() > 0.0f && world.timeScale() < 0.5f && health > 0)
                 out.slowedTime = true;
             if (anyActive(world, "Chief Falls A", "Chief Falls B")) out.chiefCutscenePlayed = true;
             if (const SceneObject* gate = world.find("Arena Gate"); gate && gate->activeSelf())
@@ -83,15 +87,22 @@ Outcome playDemo(bool trace = false) {
             if (frame == 1) out.huntersAtStart = out.huntersLeft;
             if (trace && frame % 15 == 0) traceFrame(world, frame, *player);
         });
+    if (trace)
+        for (std::size_t k = 0; k < run.scenes.size(); ++k)
+            std::printf("%s loaded in replay frame %ld\n", run.scenes[k].c_str(),
+                        run.sceneFrames[k]);
     out.scenes = run.scenes;
     out.hash = run.hash;
     return out;
 }
 }  // namespace
 
-TEST(Level3Demo, PlaysTheVillageThroughToTheNextScene) {
+TEST(Level3Demo, DiesToTheChiefOnceThenPlaysTheVillageThroughToTheNextScene) {
     const Outcome out = playDemo(std::getenv("TOLVAREN_TRACE") != nullptr);
-    EXPECT_FALSE(out.died);
+    // The first run ends at the chief's club, swung by a chief facing the animal.
+    EXPECT_EQ(out.deaths, 1);
+    EXPECT_GE(out.chiefStrikes.strikes(), 1);
+    EXPECT_EQ(out.chiefStrikes.strikesLookingAway(), 0);
     EXPECT_TRUE(out.hid);
     EXPECT_TRUE(out.slowedTime);
     EXPECT_LT(out.huntersLeft, out.huntersAtStart);  // the one minding its cub is bitten down

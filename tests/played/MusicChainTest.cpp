@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "audio_ui/MusicManager.hpp"
+#include "audio_ui/Mute.hpp"
 #include "platform/audio/AudioSource.hpp"
 #include "tests/support/ShippedLevel.hpp"
 
@@ -39,12 +40,14 @@ TEST(MusicChain, ReloadingALevelLeavesNoSceneChangeHandlerBehind) {
     ASSERT_TRUE(game.world().loadSceneNow("Level 1"));
     game.frames(2);
     const std::size_t handlers = game.world().activeSceneChanged.size();
+    devlog::Capture log;  // a removed copy does not announce itself either
     for (int reload = 0; reload < 20; ++reload) {
         ASSERT_TRUE(game.world().loadSceneNow("Level 1"));
         game.frames(2);
     }
     EXPECT_EQ(game.world().activeSceneChanged.size(), handlers);
     EXPECT_EQ(songsPlaying(game.world()), 1);
+    EXPECT_EQ(log.count("Music Manager"), 0);
 }
 
 TEST(MusicChain, AManagerThatGoesTakesItsSceneChangeHandlerWithIt) {
@@ -56,4 +59,14 @@ TEST(MusicChain, AManagerThatGoesTakesItsSceneChangeHandlerWithIt) {
     game.frames(3);
     // The survivor's handler is gone; the scene's own manager added its one.
     EXPECT_EQ(game.world().activeSceneChanged.size(), handlers);
+}
+
+TEST(SoundButton, EverySceneOfTheChainHasOne) {
+    for (const char* scene : {"MainMenu", "Level 1", "Level 2", "Level 3", "Level 4", "Level 5"}) {
+        support::ShippedLevel level(scene);
+        bool found = false;
+        for (const SceneObject* o : level.world().allObjects())
+            found |= o->getScript<Mute>() != nullptr;
+        EXPECT_TRUE(found) << scene;
+    }
 }

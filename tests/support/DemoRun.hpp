@@ -24,6 +24,8 @@ inline const std::string& shippedContent() {
 struct DemoRun {
     /// Every scene started, in order, the replay's own first.
     std::vector<std::string> scenes;
+    /// The replay frame in which each of `scenes` was loaded (0 for the replay's own).
+    std::vector<long> sceneFrames;
     /// Every object's transform at the end.
     std::uint64_t hash = 0;
 };
@@ -42,10 +44,14 @@ inline DemoRun playShippedReplay(const std::string& replayFile,
     EXPECT_NE(world, nullptr);
     if (world != nullptr) {
         world->module<Input>()->setSource(std::make_unique<ReplaySource>(*replay));
-        world->activeSceneChanged.add(
-            [&run](World*, const SceneChange& c) { run.scenes.push_back(c.current); });
+        long frame = 0;
+        world->activeSceneChanged.add([&run, &frame](World*, const SceneChange& c) {
+            run.scenes.push_back(c.current);
+            run.sceneFrames.push_back(frame);
+        });
         EXPECT_TRUE(world->loadSceneNow(replay->scene));
         for (long f = 1; f <= replay->lastFrame(); ++f) {
+            frame = f - 1;  // the replay frame this run of the loop plays
             world->runFrame(1.0f / 60.0f);
             observe(*world, f);
         }

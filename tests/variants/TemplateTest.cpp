@@ -6,6 +6,7 @@
 #include "enemies/BushHidingHunter.hpp"
 #include "enemies/EnemyKinds.hpp"
 #include "enemies/HunterWithCub.hpp"
+#include "platform/cutscene/InteractionPartReaders.hpp"
 #include "platform/level/LevelContent.hpp"
 #include "platform/physics/PhysicsReaders.hpp"
 #include "platform/render/RenderPartReaders.hpp"
@@ -23,6 +24,8 @@ class EncounterTemplate : public testing::Test {
         registerEnemyKinds();
         registerPhysicsPartReaders();
         registerRenderPartReaders();
+        // The spear sounds as it is thrown.
+        registerInteractionPartReaders(std::string(TOLVAREN_SOURCE_DIR) + "/content");
         FaultList faults;
         content =
             LevelContent::open(std::filesystem::path(TOLVAREN_SOURCE_DIR) / "content", faults);

@@ -53,7 +53,7 @@ async function openBrowser() {
 
 // ---- the game's state lines ---------------------------------------------------------------
 // state: frame 60 scene "Level 1" player 1.000 0.005 health 100 hiding 0 note 0 enemies 6 timescale 1
-const STATE = /^state: frame (\d+) scene "([^"]*)" player (\S+) (\S+) health (-?\d+) hiding (\d) note (\d) enemies (\d+) timescale (\S+)/;
+const STATE = /^state: frame (\d+) scene "([^"]*)" player (\S+) (\S+) health (-?\d+) hiding (\d) note (\d) enemies (\d+) timescale (\S+) nearest (\S+) (-?\d)/;
 
 class Game {
   constructor(page, width, height) {
@@ -68,10 +68,12 @@ class Game {
   }
   heard(text) {
     this.lines.push(text);
+    if (process.env.TRACE_STATES) console.log(`[${this.width}x${this.height}] ${text}`);
     const m = text.match(STATE);
     if (m) {
       this.state = { frame: +m[1], scene: m[2], x: +m[3], y: +m[4], health: +m[5],
-                     hiding: m[6] === "1", note: m[7] === "1", enemies: +m[8], timeScale: +m[9] };
+                     hiding: m[6] === "1", note: m[7] === "1", enemies: +m[8], timeScale: +m[9],
+                     enemyDx: +m[10], enemyFacing: +m[11] };
     }
     for (const w of [...this.waiters]) w();
   }
@@ -81,16 +83,33 @@ class Game {
       const check = () => {
         if (this.state && test(this.state)) { finish(); done(this.state); }
       };
-      const timer = setTimeout(() => { finish(); fail(new Error(`timed out waiting: ${what} (last state ${JSON.stringify(this.state)})`)); }, STEP_SECONDS * 1000);
+      const timer = setTimeout(async () => {
+        finish();
+        await this.shot("failed").catch(() => {});
+        fail(new Error(`timed out waiting: ${what} (last state ${JSON.stringify(this.state)})`));
+      }, STEP_SECONDS * 1000);
       const finish = () => { clearTimeout(timer); this.waiters = this.waiters.filter((w) => w !== check); };
       this.waiters.push(check);
       check();
     });
   }
-  line(pattern) {
+  /// Repeats `attempt` until `test(state)` holds, or fails after STEP_SECONDS.
+  async untilWhileDoing(what, test, attempt) {
+    const deadline = Date.now() + STEP_SECONDS * 1000;
+    while (!(this.state && test(this.state))) {
+      if (Date.now() > deadline) {
+        await this.shot("failed").catch(() => {});
+        throw new Error(`timed out: ${what} (last state ${JSON.stringify(this.state)})`);
+      }
+      await attempt();
+    }
+    return this.state;
+  }
+  /// Resolves with the first line from `from` on that matches `pattern`.
+  line(pattern, from = 0) {
     return new Promise((done, fail) => {
       const check = () => {
-        const found = this.lines.find((l) => pattern.test(l));
+        const found = this.lines.slice(from).find((l) => pattern.test(l));
         if (found) { finish(); done(found); }
       };
       const timer = setTimeout(() => { finish(); fail(new Error(`timed out waiting for ${pattern}`)); }, 4 * STEP_SECONDS * 1000);
@@ -98,6 +117,11 @@ class Game {
       this.waiters.push(check);
       check();
     });
+  }
+  /// Resolves once `test(state)` holds or `n` frames have passed.
+  untilOrFrames(test, n) {
+    const until = (this.state?.frame ?? 0) + n;
+    return this.until(`frame ${until}`, (s) => test(s) || s.frame >= until);
   }
   frames(n) { const until = (this.state?.frame ?? 0) + n; return this.until(`frame ${until}`, (s) => s.frame >= until); }
 
@@ -133,8 +157,28 @@ const CONTROLS = {
   leaf: [[1, 0], [-220, 220]],
   action: [[1, 0], [-210, 470]],
   pause: [[1, 1], [-290, -120]],
-  resume: [[0.5, 0.56]],
+  resume: [[0.5, 0.5]],
 };
+
+/// Steers with the stick until the animal stands within half a unit of `x`, jumping whenever
+/// something stops it (a step, the wall of a gap a strike knocked it into). Each push is a new
+/// touch: a level that restarts meanwhile has a new stick, which knows no older finger.
+async function walkTo(game, stick, x) {
+  const there = (s) => Math.abs(s.x - x) <= 0.5;
+  await game.untilWhileDoing(`walking to ${x}`, there, async () => {
+    const side = game.state.x < x ? 1 : -1;
+    const from = game.state.x;
+    await game.touch("touchStart", [stick]);
+    await game.touch("touchMove", [{ x: stick.x + 40 * side, y: stick.y }]);
+    await game.untilOrFrames((s) => there(s) || (side > 0 ? s.x > x : s.x < x), 20);
+    if (Math.abs(game.state.x - from) < 0.2) {
+      await game.touch("touchMove", [{ x: stick.x + 70 * side, y: stick.y - 55 }]);
+      await game.frames(6);
+    }
+    await game.touch("touchEnd", []);
+    await game.frames(8);
+  });
+}
 
 async function startPage(browser, width, height, query) {
   const page = await browser.newPage();
@@ -183,36 +227,55 @@ async function touchPlay(browser, width, height) {
   await game.tap(ui("leaf"));
   await game.until("out of the bush", (s) => !s.hiding);
 
-  // Run on and jump the first gap with the stick pushed up.
-  await game.touch("touchStart", [stick]);
-  await game.touch("touchMove", [{ x: stick.x + 70, y: stick.y }]);
-  const takeOff = await game.until("the edge of the gap", (s) => s.x >= 27.5);
-  await game.touch("touchMove", [{ x: stick.x + 50, y: stick.y - 50 }]);
-  await game.frames(6);
-  await game.touch("touchMove", [{ x: stick.x + 70, y: stick.y }]);
-  const top = await game.until("in the air", (s) => s.y >= takeOff.y + 1.0);
-  await game.shot("jumping");
-  check(top.y > takeOff.y + 1.0, `the stick jumps (y ${takeOff.y} -> ${top.y})`);
-
-  // Behind the first hunter: stop and bite with the fang.
-  await game.until("behind the first hunter", (s) => s.x >= 48.2);
-  await game.touch("touchEnd", []);
+  // The first hunter patrols between x 40 and 50 beyond the gap, and sees nine units ahead.
+  // Wait at the near edge of the gap, out of its sight, until it walks away east; then run,
+  // jump the gap with the stick pushed up, come up behind it and bite with the fang. Its
+  // strikes may knock the animal back or cancel the bite: then the same again.
+  const hunterX = (s) => s.x + s.enemyDx;
+  const walkingAway = (s) => s.enemyFacing === 1 && hunterX(s) >= 40 && hunterX(s) <= 44.5;
+  const jumpRight = async () => {
+    await game.touch("touchMove", [{ x: stick.x + 70, y: stick.y - 55 }]);
+    await game.frames(6);
+    await game.touch("touchMove", [{ x: stick.x + 70, y: stick.y }]);
+  };
+  let jumped = null;
   const before = game.state.enemies;
-  await game.tap(ui("bite"));
-  const bitten = await game.until("a bite lands", (s) => s.enemies < before);
+  const bitten = await game.untilWhileDoing("a bite lands", (s) => s.enemies < before, async () => {
+    if (game.state.x > 30 && game.state.x < 38) return walkTo(game, stick, 38);
+    if (game.state.x < 30) {
+      await walkTo(game, stick, 26.5);
+      await game.until("the hunter walking away", walkingAway);
+      await game.touch("touchStart", [stick]);
+      await game.touch("touchMove", [{ x: stick.x + 70, y: stick.y }]);
+      const takeOff = await game.until("the edge of the gap", (s) => s.x >= 27.2);
+      await jumpRight();
+      const top = await game.untilOrFrames((s) => s.y >= takeOff.y + 1.0, 60);
+      if (!jumped && top.y >= takeOff.y + 1.0) {
+        jumped = { from: takeOff.y, to: top.y };
+        await game.shot("jumping");
+      }
+      await game.until("across the gap", (s) => s.x >= 37 || s.y < -0.5);
+    }
+    const target = hunterX(game.state) - 1.5;
+    if (game.state.x < target - 0.5) {
+      await game.touch("touchStart", [stick]);
+      await game.touch("touchMove", [{ x: stick.x + 70, y: stick.y }]);
+      await game.untilOrFrames((s) => s.x >= hunterX(s) - 1.5, 120);
+    }
+    await game.touch("touchEnd", []);
+    await game.tap(ui("bite"));
+    await game.frames(30);
+  });
+  check(jumped !== null, `the stick jumps (y ${jumped?.from} -> ${jumped?.to})`);
   await game.shot("biting");
   check(bitten.enemies < before, `the fang button bites a hunter (enemy health ${before} -> ${bitten.enemies})`);
 
-  // The drum just behind (at x 47): back to it with the stick, then open its note with the
-  // action button and close it again.
-  await game.frames(60);
-  await game.touch("touchStart", [stick]);
-  await game.touch("touchMove", [{ x: stick.x - 40, y: stick.y }]);
-  await game.until("at the drum", (s) => s.x <= 47.8);
-  await game.touch("touchEnd", []);
-  await game.frames(10);
-  await game.tap(ui("action"));
-  await game.until("the note open", (s) => s.note);
+  // The drum close by (at x 47): to it with the stick, then open its note with the action
+  // button and close it again.
+  await game.untilWhileDoing("the note open", (s) => s.note, async () => {
+    await walkTo(game, stick, 47.3);
+    await game.tap(ui("action"));
+  });
   await game.shot("note");
   check(true, "the action button opens the drum's note");
   await game.tap(ui("action"));
@@ -240,11 +303,18 @@ async function demoReplay(browser) {
   return hash.replace("replay: transform hash ", "");
 }
 
-// Ten seconds of Level 3 (the village, the busiest scene) after a second to settle.
+// Level 3, the village and its hunters, the busiest scene: the waking note closed with a tap,
+// then ten seconds of running into the village with the stick held.
 async function levelThreeFrames(browser) {
-  const { game } = await startPage(browser, 800, 360, "scene=Level%203&frametimes=600");
-  await game.line(/^frame time: /);
-  const report = await game.line(/^frame time: .* 600 frames/);
+  const { game } = await startPage(browser, 800, 360, "scene=Level%203&state=10&frametimes=600");
+  await game.until("Level 3", (s) => s.scene === "Level 3" && s.note);
+  await game.tap({ x: 400, y: 120 });
+  await game.until("the note closed", (s) => !s.note);
+  const stick = game.at(...CONTROLS.stick);
+  await game.touch("touchStart", [stick]);
+  await game.touch("touchMove", [{ x: stick.x + 70, y: stick.y }]);
+  const from = game.lines.length;
+  const report = await game.line(/^frame time: .* 600 frames/, from);
   await game.shot("level3");
   await game.page.close();
   return report.replace("frame time: ", "");

@@ -1,0 +1,113 @@
+// Each boss of the shipped levels, with an idle animal set down at points of its arena: the
+// fight never locks. Within a minute of game time the animal dies (or the boss does), and every
+// strike that lands comes from a boss facing the animal.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+
+#include "player/PlayerHealth.hpp"
+#include "tests/support/ShippedLevel.hpp"
+#include "tests/support/StrikeWatch.hpp"
+
+namespace {
+struct Arena {
+    const char* scene;
+    const char* boss;
+    /// Input the level needs before the fight (Level 3's opening note is closed).
+    const char* setUp;
+    float releasedAfter;
+    /// Where the animal is shown to the boss first, so that the fight has begun wherever it is
+    /// then set down; none for a boss that needs no showing.
+    std::optional<float> showAt;
+    std::vector<float> points;
+    /// The smallest strike, and how close to the boss's middle counts as under it.
+    int minDamage;
+    float underReach;
+};
+
+struct Fight {
+    bool ended = false;
+    float seconds = 0.0f;
+    support::StrikeWatch strikes;
+};
+
+Fight idleAt(const Arena& arena, float x) {
+    support::ShippedLevel level(arena.scene, arena.setUp);
+    level.seconds(arena.releasedAfter);
+    const float bossStart = level.object(arena.boss).position().x;
+    if (arena.showAt) {
+        level.place("Player", {*arena.showAt, 0.05f});
+        EXPECT_TRUE(level.framesUntil(
+            [&] {
+                const SceneObject* boss = level.world().find(arena.boss);
+                return boss == nullptr || std::abs(boss->position().x - bossStart) > 0.01f;
+            },
+            3.0f));
+    }
+    level.place("Player", {x, 0.05f});
+    Fight fight{false, 0.0f, support::StrikeWatch(arena.minDamage, arena.underReach)};
+    const auto& health = level.script<PlayerHealth>("Player");
+    const bool trace = std::getenv("TOLVAREN_TRACE") != nullptr;
+    fight.ended = level.framesUntil(
+        [&] {
+            const SceneObject* boss = level.world().find(arena.boss);
+            const SceneObject& player = level.object("Player");
+            fight.strikes.observe(boss, player, health.health);
+            if (trace && static_cast<int>(fight.seconds * 60.0f) % 30 == 0)
+                std::printf("%.1f s player %.2f hp %d boss %.2f scale %.1f\n", fight.seconds,
+                            player.position().x, health.health, boss ? boss->position().x : 0.0f,
+                            boss ? boss->localScale().x : 0.0f);
+            fight.seconds += support::kFrame;
+            return health.health <= 0 || boss == nullptr;
+        },
+        60.0f);
+    return fight;
+}
+
+class BossArena : public testing::TestWithParam<Arena> {};
+}  // namespace
+
+TEST_P(BossArena, AnIdleAnimalAnywhereInItIsDoneForWithinAMinute) {
+    const Arena& arena = GetParam();
+    for (const float x : arena.points) {
+        SCOPED_TRACE(x);
+        const Fight fight = idleAt(arena, x);
+        EXPECT_TRUE(fight.ended) << "still going after " << fight.seconds << " s";
+        EXPECT_EQ(fight.strikes.strikesLookingAway(), 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bosses, BossArena,
+    testing::Values(
+        // The buffalo waits at x 27 on the plain, looking west.
+        Arena{"Level 2",
+              "Buffalo",
+              "",
+              3.0f,
+              18.0f,
+              {14.0f, 20.0f, 24.0f, 25.5f, 27.0f, 29.0f, 33.0f},
+              5,
+              1.2f},
+        // The chief stands its ground at x 89, looking west: its arena is the reach of its club,
+        // in front and (once it has turned) behind it.
+        Arena{"Level 3",
+              "Chief",
+              "112 key E down\n114 key E up\n",
+              4.5f,
+              std::nullopt,
+              {86.6f, 87.2f, 87.8f, 88.3f, 89.7f, 90.2f, 90.8f, 91.4f},
+              5,
+              1.0f},
+        // The wolf waits at x 28 in its clearing, looking west.
+        Arena{"Level 5",
+              "Wolf",
+              "",
+              3.0f,
+              21.0f,
+              {14.0f, 18.5f, 23.0f, 25.0f, 26.6f, 27.5f, 28.0f, 28.6f, 31.0f, 36.0f},
+              10,
+              0.5f}),
+    [](const testing::TestParamInfo<Arena>& info) { return std::string(info.param.boss); });
