@@ -734,6 +734,20 @@ std::optional<PhysicsHit> sweepCircle(b2Fixture* fixture, const b2CircleShape& c
     return hitOn(fixture, fromB2(output.point), normal, output.lambda * ray.distance);
 }
 
+/// Box2D's ray cast passes out of a shape it starts in without a report; the game's ray hits
+/// such a shape at distance 0, as a circle cast does.
+std::vector<PhysicsHit> startsInside(b2World& world, Vec2 origin, const Ray& ray,
+                                     const QueryFilter& filter) {
+    // A ray of no length sees nothing, as in Box2D: a sight distance of 0 is blind.
+    if (ray.distance <= 0.0f) return {};
+    AreaQuery area(filter);
+    world.QueryAABB(&area, circleBounds(origin, kOverlapTolerance));
+    std::vector<PhysicsHit> out;
+    for (b2Fixture* f : area.fixtures)
+        if (f->TestPoint(toB2(origin))) out.push_back(hitOn(f, origin, -ray.direction, 0.0f));
+    return out;
+}
+
 b2CircleShape circleAtOrigin(float radius) {
     b2CircleShape circle;
     circle.m_radius = radius;
@@ -746,7 +760,10 @@ std::optional<PhysicsHit> Physics::raycast(Vec2 origin, Vec2 direction, float di
     const std::optional<Ray> ray = makeRay(origin, direction, distance);
     if (!ray) return std::nullopt;
     if (dirty_) bringUpToDate();
-    RayQuery query(QueryFilter{mask, caster}, ray->distance, false);
+    const QueryFilter filter{mask, caster};
+    const std::vector<PhysicsHit> inside = startsInside(impl_->world, origin, *ray, filter);
+    if (!inside.empty()) return inside.front();
+    RayQuery query(filter, ray->distance, false);
     castRay(impl_->world, origin, *ray, query);
     return query.closest;
 }
@@ -756,10 +773,13 @@ std::vector<PhysicsHit> Physics::raycastAll(Vec2 origin, Vec2 direction, float d
     const std::optional<Ray> ray = makeRay(origin, direction, distance);
     if (!ray) return {};
     if (dirty_) bringUpToDate();
-    RayQuery query(QueryFilter{mask, caster}, ray->distance, true);
+    const QueryFilter filter{mask, caster};
+    RayQuery query(filter, ray->distance, true);
+    query.hits = startsInside(impl_->world, origin, *ray, filter);
     castRay(impl_->world, origin, *ray, query);
-    std::sort(query.hits.begin(), query.hits.end(),
-              [](const PhysicsHit& a, const PhysicsHit& b) { return a.distance < b.distance; });
+    std::stable_sort(
+        query.hits.begin(), query.hits.end(),
+        [](const PhysicsHit& a, const PhysicsHit& b) { return a.distance < b.distance; });
     return std::move(query.hits);
 }
 
