@@ -24,8 +24,10 @@ std::unique_ptr<World> buildGame(const std::string& contentDir, bool headless) {
     world->addModule(std::make_unique<Physics>(settings));
     addPresentation(*world, contentDir);
     installInteraction(*world, {headless, contentDir, settings.inputBindings});
-    // Faulty scenes are left out (and logged) so the rest of the game still plays.
-    LevelContent::registerScenes(*world, content, faults);
+    // Faulty scenes are left out (and logged) so the rest of the game still plays; a scene
+    // whose sheets or animators are faulty is faulty.
+    LevelContent::registerScenes(*world, content, faults,
+                                 contentCheckHooks(contentDir).scratchWorld);
     for (const std::string& fault : faults) devLog(fault);
     if (world->scenes().names().empty()) {
         devLog("no playable scene in " + contentDir + "/scenes.json");

@@ -34,6 +34,14 @@ class ContentAssets {
     std::shared_ptr<const AnimatorController> controller(
         std::string_view path, std::vector<std::string>* faults = nullptr);
 
+    /// The largest picture side in pixels: every renderer takes it, phones' included, and a
+    /// decoded picture stays within 64 MB.
+    static constexpr int kMaxPictureSide = 4096;
+
+    /// Why a picture file may not be decoded (no PNG, or larger than kMaxPictureSide on a
+    /// side, read from its header), or nothing.
+    [[nodiscard]] static std::optional<std::string> pictureFault(const std::filesystem::path& file);
+
   private:
     std::optional<SpriteSheet> loadSheet(const std::string& path, std::vector<std::string>& faults);
 

@@ -74,14 +74,16 @@ bool LevelContent::buildScene(World& world, const std::string& file, FaultPolicy
 }
 
 bool LevelContent::registerScenes(World& world, const std::shared_ptr<LevelContent>& content,
-                                  FaultList& faults) {
+                                  FaultList& faults,
+                                  const std::function<std::unique_ptr<World>()>& scratchWorld) {
     const std::size_t before = faults.size();
     auto list = LevelFile::read(content->folder_ / kSceneListFile, kSceneListFile, faults);
     if (list == nullptr) return false;
     for (const SceneEntry& entry :
          readSceneList(list->json(), kSceneListFile, content->folder_, faults)) {
-        World scratch;
-        if (!content->buildScene(scratch, entry.file, FaultPolicy::AlwaysDiscard, faults)) {
+        const std::unique_ptr<World> scratch =
+            scratchWorld ? scratchWorld() : std::make_unique<World>();
+        if (!content->buildScene(*scratch, entry.file, FaultPolicy::AlwaysDiscard, faults)) {
             devLog("scene \"" + entry.name + "\" has faults and is not registered");
             continue;
         }

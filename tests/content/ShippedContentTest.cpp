@@ -1,6 +1,7 @@
 // The content the game ships, checked the way `tolvaren check` does.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -9,6 +10,7 @@
 #include "platform/Log.hpp"
 #include "platform/level/ContentCheck.hpp"
 #include "platform/level/LevelContent.hpp"
+#include "tests/support/PngHeader.hpp"
 
 namespace fs = std::filesystem;
 
@@ -60,6 +62,45 @@ TEST(ShippedContent, MissingArtIsAFaultOfTheSceneOrController) {
         const FaultList faults = checkContent(copy, contentCheckHooks(copy.string()));
         ASSERT_FALSE(faults.empty());
         EXPECT_NE(faults.front().find(c.expected), std::string::npos) << faults.front();
+        fs::remove_all(copy);
+    }
+    devlog::setStderr(true);
+}
+
+namespace {
+bool hasFaultWith(const FaultList& faults, const std::string& text) {
+    return std::any_of(faults.begin(), faults.end(),
+                       [&](const std::string& f) { return f.find(text) != std::string::npos; });
+}
+}  // namespace
+
+TEST(ShippedContent, ASceneWithAFaultyPictureSheetOrAnimatorIsRefused) {
+    struct Case {
+        const char* file;
+        std::string contents;
+        const char* fault;
+    };
+    const Case cases[] = {
+        {"art/buffalo.png", support::pngHeaderClaiming(30000), "30000 x 30000 pixels"},
+        {"art/buffalo.png", support::pngHeaderClaiming(4097), "4097 x 4097 pixels"},
+        {"art/buffalo.png", "GIF89a", "cannot read the PNG"},
+        {"art/buffalo.json", "{ \"frames\": ", "art/buffalo.json"},
+        {"animations/buffalo.json", "{ \"states\": 7 }", "animations/buffalo.json"},
+    };
+    devlog::setStderr(false);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file + (": " + c.contents.substr(0, 12)));
+        const fs::path copy = copyOfContent("faulty-asset");
+        std::ofstream(copy / c.file, std::ios::binary | std::ios::trunc) << c.contents;
+
+        const FaultList faults = checkContent(copy, contentCheckHooks(copy.string()));
+        EXPECT_TRUE(hasFaultWith(faults, c.fault)) << (faults.empty() ? "" : faults.front());
+        // Only Level 2 has the buffalo: it is left out, the rest still plays.
+        const std::unique_ptr<World> world = buildGame(copy.string(), true);
+        ASSERT_NE(world, nullptr);
+        const std::vector<std::string> names = world->scenes().names();
+        EXPECT_EQ(std::count(names.begin(), names.end(), "Level 2"), 0);
+        EXPECT_EQ(std::count(names.begin(), names.end(), "Level 1"), 1);
         fs::remove_all(copy);
     }
     devlog::setStderr(true);
