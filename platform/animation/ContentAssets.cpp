@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/ContentFolder.hpp"
 #include "platform/Log.hpp"
 #include "platform/animation/AnimatorController.hpp"
 
@@ -68,13 +69,18 @@ std::optional<std::string> ContentAssets::pathFault(std::string_view relative) {
     }
 }
 
+std::optional<std::string> ContentAssets::fileFault(std::string_view relative) const {
+    if (auto fault = pathFault(relative)) return fault;
+    return linkEscapeFault(folder_, relative);
+}
+
 std::filesystem::path ContentAssets::resolve(std::string_view relative) const {
     return folder_ / relative;
 }
 
 std::optional<SpriteSheet> ContentAssets::loadSheet(const std::string& path,
                                                     std::vector<std::string>& faults) {
-    if (auto fault = pathFault(path)) {
+    if (auto fault = fileFault(path)) {
         faults.push_back(*fault);
         return std::nullopt;
     }
@@ -91,7 +97,7 @@ std::optional<SpriteSheet> ContentAssets::loadSheet(const std::string& path,
     if (!json) return std::nullopt;
     auto sheet = parseSpriteSheet(*json, parentFolder(path), faults);
     if (!sheet) return std::nullopt;
-    if (auto fault = pathFault(sheet->image)) {
+    if (auto fault = fileFault(sheet->image)) {
         faults.push_back("meta.image: " + *fault);
         return std::nullopt;
     }
@@ -138,7 +144,7 @@ std::shared_ptr<const AnimatorController> ContentAssets::controller(
     if (it == controllers_.end()) {
         std::vector<std::string> found;
         std::shared_ptr<const AnimatorController> loaded;
-        if (auto fault = pathFault(path)) {
+        if (auto fault = fileFault(path)) {
             found.push_back(*fault);
         } else if (auto json = readJson(resolve(path), found)) {
             loaded = parseAnimatorController(*json, *this, found);

@@ -22,7 +22,10 @@ class ContentAssets {
     /// Why a content-relative path is refused (empty, absolute, a ".." part, a backslash or a
     /// control character), or nothing when it is acceptable. The same rules as level data's.
     [[nodiscard]] static std::optional<std::string> pathFault(std::string_view relative);
-    /// The file on disk; precondition: pathFault(relative) is empty.
+    /// Why a content-relative path may not be read: pathFault's, or a link on the way that
+    /// leads outside the content folder.
+    [[nodiscard]] std::optional<std::string> fileFault(std::string_view relative) const;
+    /// The file on disk; precondition: fileFault(relative) is empty.
     [[nodiscard]] std::filesystem::path resolve(std::string_view relative) const;
     [[nodiscard]] const std::filesystem::path& folder() const { return folder_; }
 

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "platform/ContentFolder.hpp"
 #include "platform/Log.hpp"
 #include "platform/level/AssetPath.hpp"
 
@@ -122,6 +123,8 @@ Mix_Chunk* Audio::clip(const std::string& path) {
     Mix_Chunk* chunk = nullptr;
     if (std::string why; !isAcceptableContentPath(path, why)) {
         devLog("audio: clip path \"" + path + "\" refused: " + why);
+    } else if (auto escape = linkEscapeFault(contentRoot_, path)) {
+        devLog("audio: clip path \"" + path + "\" refused: " + *escape);
     } else {
         chunk = Mix_LoadWAV((contentRoot_ + "/" + path).c_str());
         if (chunk == nullptr) devLog("audio: cannot load clip \"" + path + "\": " + Mix_GetError());

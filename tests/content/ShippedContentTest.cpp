@@ -106,6 +106,40 @@ TEST(ShippedContent, ASceneWithAFaultyPictureSheetOrAnimatorIsRefused) {
     devlog::setStderr(true);
 }
 
+TEST(ShippedContent, AFileLinkedFromOutsideTheContentFolderIsRefused) {
+    struct Case {
+        const char* file;
+        bool outside;
+    };
+    // Each file Level 2 needs, put elsewhere unchanged and linked to from its place.
+    const Case cases[] = {
+        {"scenes/level2.json", true},  {"templates/BushFlattened.json", true},
+        {"art/buffalo.json", true},    {"animations/buffalo.json", true},
+        {"scenes/level2.json", false},
+    };
+    devlog::setStderr(false);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + (c.outside ? " outside" : " inside"));
+        const fs::path copy = copyOfContent("linked");
+        const fs::path elsewhere = c.outside ? fs::temp_directory_path() / "tolvaren-linked-file"
+                                             : copy / "scenes" / "moved.json";
+        fs::remove(elsewhere);
+        fs::rename(copy / c.file, elsewhere);
+        fs::create_symlink(elsewhere, copy / c.file);
+
+        const FaultList faults = checkContent(copy, contentCheckHooks(copy.string()));
+        EXPECT_EQ(hasFaultWith(faults, "a link that leads outside the content folder"), c.outside)
+            << (faults.empty() ? "" : faults.front());
+        const std::unique_ptr<World> world = buildGame(copy.string(), true);
+        ASSERT_NE(world, nullptr);
+        const std::vector<std::string> names = world->scenes().names();
+        EXPECT_EQ(std::count(names.begin(), names.end(), "Level 2"), c.outside ? 0 : 1);
+        fs::remove_all(copy);
+        fs::remove(elsewhere);
+    }
+    devlog::setStderr(true);
+}
+
 TEST(ShippedContent, CheckingAFolderChecksItsLevelDataNotItsSchemas) {
     devlog::setStderr(false);
     const CheckHooks hooks = contentCheckHooks(kContent.string());
