@@ -96,7 +96,10 @@ void checkOne(const fs::path& contentDir, const fs::path& file, const CheckHooks
     const std::size_t before = faults.size();
     std::error_code ec;
     if (fs::is_regular_file(schema, ec)) checkAgainstSchema(level->json(), name, schema, faults);
-    if (faults.size() == before) loaderChecks(kind, contentDir, file, *level, hooks, faults);
+    // The scene list's reader takes any JSON and finds what the schema cannot see (names,
+    // missing files), so both run; other files are built only when their shape is sound.
+    if (faults.size() == before || kind == FileKind::SceneList)
+        loaderChecks(kind, contentDir, file, *level, hooks, faults);
 }
 
 std::vector<fs::path> jsonFilesIn(const fs::path& folder) {

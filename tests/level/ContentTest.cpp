@@ -1,5 +1,8 @@
 // A content folder as the game uses it: project settings, the scene list and loading scenes by
 // name, and the check command over files and schemas.
+#include <algorithm>
+#include <fstream>
+
 #include "platform/level/AssetPath.hpp"
 #include "platform/level/ContentCheck.hpp"
 #include "platform/level/JsonText.hpp"
@@ -108,6 +111,36 @@ TEST(ContentCheck, SchemaFaultsNameTheLineAndTheField) {
         ASSERT_EQ(faults.size(), 1u) << c.text << ::testing::PrintToString(faults);
         EXPECT_EQ(faults[0].rfind(c.starts, 0), 0u) << faults[0];
     }
+}
+
+TEST(ContentCheck, TheSceneListReportsTheSchemasFaultsAndTheLoadersTogether) {
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::temp_directory_path() / "tolvaren-scene-list-check";
+    fs::remove_all(folder);
+    fs::create_directories(folder / "scenes");
+    fs::copy(shippedContent() / "schemas", folder / "schemas", fs::copy_options::recursive);
+    fs::copy_file(shippedContent() / "project.json", folder / "project.json");
+    std::ofstream(folder / "scenes.json") << R"({
+  "scenes": {
+    "Number": 3,
+    "Missing": "scenes/missing.json",
+    "../Climber": "scenes/x.json",
+    "Escape": "scenes/../../outside.json"
+  },
+  "extra": true
+})";
+    const FaultList faults = checkContentFile(folder, folder / "scenes.json");
+    // The schema sees a number and an unknown key; only the reader sees names and files.
+    for (const char* expected :
+         {"scenes.json:3: scenes.Number: ", "scenes.json:8: extra",
+          "scenes.json:4: scenes.Missing: ", "\"../Climber\" is not a scene name",
+          "scenes.json:6: scenes.Escape: "}) {
+        const bool found = std::any_of(faults.begin(), faults.end(), [&](const std::string& f) {
+            return f.find(expected) != std::string::npos;
+        });
+        EXPECT_TRUE(found) << expected << " in " << ::testing::PrintToString(faults);
+    }
+    fs::remove_all(folder);
 }
 
 TEST_F(LevelTest, CheckingTheFixtureContentFindsTheFaultyScene) {
