@@ -5,6 +5,7 @@
 #include "platform/World.hpp"
 #include "platform/animation/AnimationModule.hpp"
 #include "platform/animation/ContentAssets.hpp"
+#include "platform/audio/Audio.hpp"
 #include "platform/backends/Presentation.hpp"
 #include "platform/cutscene/InteractionPartReaders.hpp"
 #include "platform/level/ContentCheck.hpp"
@@ -55,6 +56,12 @@ CheckHooks contentCheckHooks(const std::string& contentDir) {
         std::vector<std::string> found;
         assets.controller(relative, &found);
         faults.insert(faults.end(), found.begin(), found.end());
+    };
+    // One silent device for the whole check: clips decode only with a device to decode for.
+    auto audio = std::make_shared<std::unique_ptr<Audio>>();
+    hooks.audio = [contentDir, audio](const std::string& relative, FaultList& faults) {
+        if (*audio == nullptr) *audio = std::make_unique<Audio>(Audio::Options{contentDir, true});
+        if (auto fault = (*audio)->clipFault(relative)) faults.push_back(relative + ": " + *fault);
     };
     return hooks;
 }

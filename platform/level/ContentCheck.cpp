@@ -113,6 +113,21 @@ std::vector<fs::path> jsonFilesIn(const fs::path& folder) {
     return out;
 }
 
+bool isClip(const fs::path& file) {
+    return file.extension() == ".wav" || file.extension() == ".ogg";
+}
+
+void checkClips(const fs::path& contentDir, const fs::path& folder, const CheckHooks& hooks,
+                FaultList& faults) {
+    if (!hooks.audio) return;
+    std::vector<fs::path> clips;
+    std::error_code ec;
+    for (const auto& entry : fs::recursive_directory_iterator(folder, ec))
+        if (entry.is_regular_file() && isClip(entry.path())) clips.push_back(entry.path());
+    std::sort(clips.begin(), clips.end());
+    for (const fs::path& clip : clips) hooks.audio(displayName(contentDir, clip), faults);
+}
+
 FaultList withoutRepeats(const FaultList& faults) {
     FaultList out;
     std::set<std::string> seen;
@@ -129,6 +144,7 @@ FaultList checkContent(const fs::path& contentDir, const CheckHooks& hooks) {
     for (const char* folder : {"scenes", "templates", "animations"})
         for (const fs::path& file : jsonFilesIn(contentDir / folder))
             checkOne(contentDir, file, hooks, faults);
+    checkClips(contentDir, contentDir, hooks, faults);
     return withoutRepeats(faults);
 }
 
@@ -143,6 +159,9 @@ FaultList checkContentFile(const fs::path& contentDir, const fs::path& file,
         for (const fs::path& f : jsonFilesIn(file))
             if (fs::weakly_canonical(f, ec).parent_path() != schemas)
                 checkOne(contentDir, f, hooks, faults);
+        checkClips(contentDir, file, hooks, faults);
+    } else if (isClip(file)) {
+        if (hooks.audio) hooks.audio(displayName(contentDir, file), faults);
     } else {
         checkOne(contentDir, file, hooks, faults);
     }

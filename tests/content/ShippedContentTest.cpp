@@ -140,6 +140,46 @@ TEST(ShippedContent, AFileLinkedFromOutsideTheContentFolderIsRefused) {
     devlog::setStderr(true);
 }
 
+namespace {
+/// A 44-byte WAV whose data chunk claims 4 GB.
+std::string wavClaimingFourGigabytes() {
+    std::string wav(
+        "RIFF\x24\0\0\0WAVEfmt \x10\0\0\0\x01\0\x01\0\x22\x56\0\0\x44\xac\0\0\x02\0\x10\0"
+        "data\xff\xff\xff\xff",
+        44);
+    return wav;
+}
+}  // namespace
+
+TEST(ShippedContent, EverySoundClipIsDecodedByTheCheck) {
+    struct Case {
+        const char* file;
+        std::string contents;
+        const char* fault;
+    };
+    const Case cases[] = {
+        {"audio/bite.wav", "not a sound at all", "cannot load clip"},
+        {"audio/bite.wav", "", "cannot load clip"},
+        {"audio/bite.wav", wavClaimingFourGigabytes(), "a WAV chunk of 4294967295 bytes"},
+        {"audio/bossLoop.ogg", "OggS and then nothing", "cannot load clip"},
+    };
+    devlog::setStderr(false);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + ": " + c.fault);
+        const fs::path copy = copyOfContent("clips");
+        std::ofstream(copy / c.file, std::ios::binary | std::ios::trunc) << c.contents;
+        const CheckHooks hooks = contentCheckHooks(copy.string());
+        for (const FaultList& faults :
+             {checkContent(copy, hooks), checkContentFile(copy, copy / c.file, hooks)}) {
+            ASSERT_EQ(faults.size(), 1u) << ::testing::PrintToString(faults);
+            EXPECT_EQ(faults[0].rfind(std::string(c.file) + ": ", 0), 0u) << faults[0];
+            EXPECT_NE(faults[0].find(c.fault), std::string::npos) << faults[0];
+        }
+        fs::remove_all(copy);
+    }
+    devlog::setStderr(true);
+}
+
 TEST(ShippedContent, CheckingAFolderChecksItsLevelDataNotItsSchemas) {
     devlog::setStderr(false);
     const CheckHooks hooks = contentCheckHooks(kContent.string());
