@@ -180,6 +180,39 @@ TEST(ShippedContent, EverySoundClipIsDecodedByTheCheck) {
     devlog::setStderr(true);
 }
 
+TEST(ShippedContent, Level1WithAByteOrderMarkPlaysAndWithABrokenNameIsRefused) {
+    struct Case {
+        const char* name;
+        std::string from, to;
+        const char* fault;  // none: the scene is clean
+    };
+    const Case cases[] = {
+        {"byte-order mark", "{", "\xef\xbb\xbf{", nullptr},
+        {"invalid UTF-8", "\"Far Hills\"", "\"Far \xff Hills\"", "byte 255 is no UTF-8 character"},
+        {"NUL", "\"Far Hills\"", "\"Far\\u0000Hills\"", "NUL"},
+    };
+    devlog::setStderr(false);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path copy = copyOfContent("names");
+        replaceInFile(copy / "scenes/level1.json", c.from, c.to);
+        const FaultList faults = checkContent(copy, contentCheckHooks(copy.string()));
+        if (c.fault == nullptr) {
+            EXPECT_TRUE(faults.empty()) << faults.front();
+        } else {
+            ASSERT_FALSE(faults.empty());
+            EXPECT_EQ(faults.front().rfind("scenes/level1.json:", 0), 0u) << faults.front();
+            EXPECT_NE(faults.front().find(c.fault), std::string::npos) << faults.front();
+        }
+        const std::unique_ptr<World> world = buildGame(copy.string(), true);
+        ASSERT_NE(world, nullptr);
+        const std::vector<std::string> names = world->scenes().names();
+        EXPECT_EQ(std::count(names.begin(), names.end(), "Level 1"), c.fault == nullptr ? 1 : 0);
+        fs::remove_all(copy);
+    }
+    devlog::setStderr(true);
+}
+
 TEST(ShippedContent, CheckingAFolderChecksItsLevelDataNotItsSchemas) {
     devlog::setStderr(false);
     const CheckHooks hooks = contentCheckHooks(kContent.string());

@@ -167,6 +167,18 @@ TEST(JsonTextLines, ValuesKnowTheirLinesAcrossComments) {
     EXPECT_EQ(json.lineOf(nlohmann::json(1)), 0);
 }
 
+TEST(JsonTextLines, AByteOrderMarkStartsADocumentAndUtf8TextIsKept) {
+    JsonText json;
+    std::string error;
+    int line = 0;
+    ASSERT_TRUE(json.parse(
+        "\xef\xbb\xbf{\n\"name\": \"R\xc3\xa9nard \xe2\x82\xac \xf0\x9f\x90\xba\"}", error, line))
+        << error;
+    EXPECT_EQ(json.root()["name"].get<std::string>(),
+              "R\xc3\xa9nard \xe2\x82\xac \xf0\x9f\x90\xba");
+    EXPECT_EQ(json.lineOf(json.root()["name"]), 2);
+}
+
 TEST(JsonTextLines, SyntaxFaultsSayWhereAndWhat) {
     struct Case {
         const char* text;
@@ -181,6 +193,14 @@ TEST(JsonTextLines, SyntaxFaultsSayWhereAndWhat) {
         {"[\"\\ud800\"]", 1, "lone high surrogate"},
         {"[1] 2", 1, "text after the end"},
         {"[01]", 1, "(expected ',' or ']')"},
+        {"[\"\\u0000\"]", 1, "NUL"},
+        {"{\"name\": \"a\\u0000b\"}", 1, "NUL"},
+        {"\n[\"\x80\"]", 2, "byte 128 is no UTF-8 character"},
+        {"[\"\xc0\xaf\"]", 1, "byte 192 is no UTF-8"},          // overlong '/'
+        {"[\"\xed\xa0\x80\"]", 1, "byte 237 is no UTF-8"},      // a surrogate
+        {"[\"\xf4\x90\x80\x80\"]", 1, "byte 244 is no UTF-8"},  // past U+10FFFF
+        {"[\"\xe2\x82\"]", 1, "byte 226 is no UTF-8"},          // cut short
+        {"[\"\xef\xbb\xbf\"]\xef\xbb\xbf", 1, "text after the end"},
     };
     for (const Case& c : cases) {
         JsonText json;
