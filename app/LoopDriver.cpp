@@ -24,6 +24,10 @@ void driveLoop(std::unique_ptr<WindowPlay> play) {
             if (p->turn()) return;
             p->finish();
             emscripten_cancel_main_loop();
+            // The page has nothing to close: it shows its own ending card.
+            EM_ASM({
+                if (Module.onGameOver) Module.onGameOver();
+            });
         },
         running.get(), 0, true);
 }

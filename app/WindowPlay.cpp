@@ -142,21 +142,36 @@ void WindowPlay::runFrame() {
     frameMilliseconds_.push_back(
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started)
             .count());
+    intervalMilliseconds_.push_back(1000.0 * static_cast<double>(real));
     if (static_cast<long>(frameMilliseconds_.size()) >= options_.frameTimesEvery)
         reportFrameTimes();
 }
 
-void WindowPlay::reportFrameTimes() {
-    std::vector<double>& t = frameMilliseconds_;
+namespace {
+// The median and the 99th percentile of `t` (sorted in place), in its own unit.
+std::pair<double, double> medianAndTail(std::vector<double>& t) {
     std::sort(t.begin(), t.end());
     const auto at = [&t](double share) {
-        return t[std::min(t.size() - 1,
-                          static_cast<std::size_t>(share * static_cast<double>(t.size())))];
+        const auto i = static_cast<std::size_t>(share * static_cast<double>(t.size()));
+        return t[std::min(t.size() - 1, i)];
     };
-    std::printf("frame time: scene \"%s\" %zu frames, median %.2f ms, 99th percentile %.2f ms\n",
-                world_->activeSceneName().c_str(), t.size(), at(0.5), at(0.99));
+    return {at(0.5), at(0.99)};
+}
+}  // namespace
+
+// The game's own work per frame, and the time from one frame to the next (which also holds the
+// wait for the display and, in a browser, whatever else the page does).
+void WindowPlay::reportFrameTimes() {
+    const std::size_t count = frameMilliseconds_.size();
+    const auto [work, workTail] = medianAndTail(frameMilliseconds_);
+    const auto [interval, intervalTail] = medianAndTail(intervalMilliseconds_);
+    std::printf(
+        "frame time: scene \"%s\" %zu frames, median %.2f ms, 99th percentile %.2f ms; "
+        "from frame to frame median %.2f ms, 99th percentile %.2f ms\n",
+        world_->activeSceneName().c_str(), count, work, workTail, interval, intervalTail);
     std::fflush(stdout);
-    t.clear();
+    frameMilliseconds_.clear();
+    intervalMilliseconds_.clear();
 }
 
 void WindowPlay::finish() {

@@ -56,6 +56,7 @@ class WindowPlay {
     long frames_ = 0;
     std::unique_ptr<std::ofstream> recording_;
     std::vector<double> frameMilliseconds_;
+    std::vector<double> intervalMilliseconds_;
 };
 
 /// The window's size when it opens, in screen units.

@@ -33,7 +33,7 @@ void DialogSystem::onFirstFrame() {
     // No bubble or no speaker to place it over: nothing is shown, so nothing closes either.
     if (dialogBuble == nullptr || speaker == nullptr) return;
     openBubble(*dialogBuble, *speaker);
-    invoke("CloseBubble", time);
+    callAfter("CloseBubble", time);
 }
 
 void DialogSystem::openBubble(const Template& bubble, const SceneObject& speaker) {

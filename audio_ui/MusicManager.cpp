@@ -76,7 +76,7 @@ void MusicManager::OnSceneChanged(const SceneChange& change) {
 void MusicManager::OnPlayerDied(PlayerHealth* /*sender*/, const NoArgs& /*args*/) {
     devLog("Player Died");
     if (AudioLowPassFilter* filter = audioEffect.get()) filter->setEnabled(true);
-    if (!belongsToItsScene()) invoke("restartSongAfterTime", kRestartSongDelay);
+    if (!belongsToItsScene()) callAfter("restartSongAfterTime", kRestartSongDelay);
 }
 
 void MusicManager::restartSongAfterTime() {

@@ -11,7 +11,7 @@ void ActivateScriptsAfterTime::describe(KindBuilder<ActivateScriptsAfterTime>& k
 
 void ActivateScriptsAfterTime::onFirstFrame() {
     if (Chief* held = chief.get()) held->setEnabled(false);
-    invoke("Activate", time);
+    callAfter("Activate", time);
 }
 
 void ActivateScriptsAfterTime::Activate() {

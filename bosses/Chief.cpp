@@ -28,7 +28,7 @@ void Chief::onFrame() {
     if (target != nullptr) {
         const float playerX = target->position().x;
         if (chiefX < playerX && !turned) {
-            invoke("turnRight", turnAroundDelay);
+            callAfter("turnRight", turnAroundDelay);
             turned = true;
         } else if (chiefX > playerX) {
             turnLeft();

@@ -31,8 +31,8 @@ void ChiefFrontAttack::SetPlayerHealth(PlayerHealth* script) {
 
 void ChiefFrontAttack::onEnable() {
     if (Animator* a = anim.get()) a->setTrigger("FrontAttack");
-    invoke("DisableScript", AttackDuration);
-    invoke("activateCanKill", AttackDuration * kHarmlessShare);
+    callAfter("DisableScript", AttackDuration);
+    callAfter("activateCanKill", AttackDuration * kHarmlessShare);
 }
 
 void ChiefFrontAttack::activateCanKill() {

@@ -66,7 +66,7 @@ void EnemyHealth::ReceiveDamage() {
         buffalo->setEnabled(true);
     }
     deactivateEnemyBack();
-    invoke("activateEnemyBack", timeNotDamaging);
+    callAfter("activateEnemyBack", timeNotDamaging);
 }
 
 void EnemyHealth::fireCountEvent(int before) {
@@ -107,7 +107,7 @@ void EnemyHealth::Die() {
     switchOffBehaviour();
     OnEnemyDie.raise(this);
     if (SceneObject* gfx = GFX.get()) gfx->detach();
-    invoke("EndOfDeadAnimation", kDeadAnimationSeconds);
+    callAfter("EndOfDeadAnimation", kDeadAnimationSeconds);
 }
 
 void EnemyHealth::switchOffBehaviour() {

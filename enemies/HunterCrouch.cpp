@@ -25,7 +25,7 @@ void HunterCrouch::onCreate() {
 void HunterCrouch::onFirstFrame() {
     switchHunt(false);
     hunter::setTrigger(anim.get(), "Crouch");
-    invoke("startMoving", kCrouchSeconds);
+    callAfter("startMoving", kCrouchSeconds);
 }
 
 void HunterCrouch::startMoving() {

@@ -13,7 +13,7 @@ void ActivateTrailAfterTime::onCreate() {
 }
 
 void ActivateTrailAfterTime::onFirstFrame() {
-    invoke("Activate", timeToWait);
+    callAfter("Activate", timeToWait);
 }
 
 void ActivateTrailAfterTime::Activate() {

@@ -28,13 +28,13 @@ void CreeperLight::onFirstFrame() {
 
 void CreeperLight::TurnOff() {
     if (Light2D* light = lightScript.get()) light->enabled = false;
-    invoke("TurnOn", timeToLight);
+    callAfter("TurnOn", timeToLight);
 }
 
 void CreeperLight::TurnOn() {
     if (Light2D* light = lightScript.get(); light != nullptr && playerIsNear())
         light->enabled = true;
-    invoke("TurnOff", timeTurnedOn);
+    callAfter("TurnOff", timeTurnedOn);
 }
 
 bool CreeperLight::playerIsNear() const {

@@ -22,12 +22,12 @@ void Darkness::onFirstFrame() {
 
 void Darkness::TurnOff() {
     tint(colorDark);
-    invoke("TurnOn", timeToLight);
+    callAfter("TurnOn", timeToLight);
 }
 
 void Darkness::TurnOn() {
     tint(colorLight);
-    invoke("TurnOff", timeTurnedOn);
+    callAfter("TurnOff", timeTurnedOn);
 }
 
 void Darkness::tint(Rgba color) {

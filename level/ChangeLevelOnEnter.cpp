@@ -14,7 +14,7 @@ void ChangeLevelOnEnter::onTriggerEnter(Collider& other) {
     if (!other.object().compareTag("Player")) return;
     // Deliberately no once-only guard: a second entry queues a second load, which the first
     // load drops along with this object.
-    invoke("changeLevel", delay);
+    callAfter("changeLevel", delay);
     if (SceneObject* shown = timeline.get()) shown->setActive(true);
 }
 

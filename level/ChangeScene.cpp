@@ -11,7 +11,7 @@ void ChangeScene::describe(KindBuilder<ChangeScene>& k) {
 }
 
 void ChangeScene::onFirstFrame() {
-    if (changeSceneOnStart) invoke("changeScene", time);
+    if (changeSceneOnStart) callAfter("changeScene", time);
 }
 
 void ChangeScene::changeScene() {

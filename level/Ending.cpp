@@ -16,7 +16,7 @@ void Ending::onCreate() {
 }
 
 void Ending::onFirstFrame() {
-    invoke("activate", timeToActivate);
+    callAfter("activate", timeToActivate);
 }
 
 void Ending::activate() {

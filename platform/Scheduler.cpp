@@ -17,7 +17,7 @@ Scheduler::~Scheduler() {
 // ---- delayed calls ------------------------------------------------------------------------
 
 void Scheduler::addCall(Script& script, const MethodInfo& method, double due, float interval) {
-    calls_.push_back(Call{Handle<Script>(&script), &method, due, interval, nextOrder_++});
+    calls_.push_back(DelayedCall{Handle<Script>(&script), &method, due, interval, nextOrder_++});
 }
 
 namespace {
@@ -27,12 +27,12 @@ bool matches(std::string_view wanted, const MethodInfo& method) {
 }  // namespace
 
 void Scheduler::cancelCalls(const Script& script, std::string_view method) {
-    for (Call& c : calls_)
+    for (DelayedCall& c : calls_)
         if (c.script.get() == &script && matches(method, *c.method)) c.cancelled = true;
 }
 
 bool Scheduler::hasCalls(const Script& script, std::string_view method) const {
-    return std::any_of(calls_.begin(), calls_.end(), [&](const Call& c) {
+    return std::any_of(calls_.begin(), calls_.end(), [&](const DelayedCall& c) {
         return !c.cancelled && c.script.get() == &script && matches(method, *c.method);
     });
 }
@@ -52,13 +52,13 @@ void Scheduler::runDueCalls(double now) {
     };
     std::vector<Due> due;
     for (std::size_t i = 0; i < calls_.size(); ++i) {
-        const Call& c = calls_[i];
+        const DelayedCall& c = calls_[i];
         if (!c.cancelled && c.due <= now && c.order < passLimit) due.push_back({c.due, c.order, i});
     }
     std::sort(due.begin(), due.end());
 
     for (const Due& d : due) {
-        Call& call = calls_[d.index];
+        DelayedCall& call = calls_[d.index];
         // Cancelled, or cancelled and rescheduled, since the pass began.
         if (call.cancelled || call.order != d.order) continue;
         Script* script = call.script.get();
@@ -75,7 +75,7 @@ void Scheduler::runDueCalls(double now) {
         }
         method->call(*script, {});  // may add calls: `call` is not used after this
     }
-    std::erase_if(calls_, [](const Call& c) { return c.cancelled || !c.script; });
+    std::erase_if(calls_, [](const DelayedCall& c) { return c.cancelled || !c.script; });
 }
 
 // ---- sequences ----------------------------------------------------------------------------
@@ -151,7 +151,7 @@ void Scheduler::resumeDue(double now, std::uint64_t frame) {
 }
 
 void Scheduler::dropDead() {
-    std::erase_if(calls_, [](const Call& c) { return c.cancelled || !c.script; });
+    std::erase_if(calls_, [](const DelayedCall& c) { return c.cancelled || !c.script; });
     for (Sequence& s : sequences_)
         if (!s.script || !s.object) s.ended = true;
     destroyEnded();

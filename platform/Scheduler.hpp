@@ -39,7 +39,8 @@ class Scheduler {
     ~Scheduler();
 
   private:
-    struct Call {
+    /// A delayed call: a named method of a script, due at a time of the scaled clock.
+    struct DelayedCall {
         Handle<Script> script;
         const MethodInfo* method;
         double due;
@@ -61,7 +62,7 @@ class Scheduler {
     void step(std::size_t index, double now, std::uint64_t frame);
     void destroyEnded();
 
-    std::vector<Call> calls_;
+    std::vector<DelayedCall> calls_;
     std::vector<Sequence> sequences_;
     std::uint64_t nextOrder_ = 1;
     std::uint64_t nextSequence_ = 1;

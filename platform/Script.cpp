@@ -42,18 +42,18 @@ const MethodInfo* callableMethod(const Script& script, std::string_view method, 
 }
 }  // namespace
 
-void Script::invoke(std::string_view method, float delay) {
-    const MethodInfo* m = callableMethod(*this, method, "invoke");
+void Script::callAfter(std::string_view method, float delay) {
+    const MethodInfo* m = callableMethod(*this, method, "delayed call");
     if (m == nullptr) return;
     if (!std::isfinite(delay)) delay = 0.0f;
     world().scheduler().addCall(*this, *m, world().time().time + std::max(0.0f, delay), 0.0f);
 }
 
-void Script::invokeRepeating(std::string_view method, float delay, float interval) {
-    const MethodInfo* m = callableMethod(*this, method, "invokeRepeating");
+void Script::callRepeating(std::string_view method, float delay, float interval) {
+    const MethodInfo* m = callableMethod(*this, method, "repeating call");
     if (m == nullptr) return;
     if (!(interval > 0.0f) || !std::isfinite(interval)) {
-        devLog("invokeRepeating: " + kind().name + "." + std::string(method) +
+        devLog("repeating call: " + kind().name + "." + std::string(method) +
                " has an interval of " + std::to_string(interval) + " s; not scheduled");
         return;
     }
@@ -61,11 +61,11 @@ void Script::invokeRepeating(std::string_view method, float delay, float interva
     world().scheduler().addCall(*this, *m, world().time().time + std::max(0.0f, delay), interval);
 }
 
-void Script::cancelInvoke(std::string_view method) {
+void Script::cancelDelayedCalls(std::string_view method) {
     world().scheduler().cancelCalls(*this, method);
 }
 
-bool Script::isInvoking(std::string_view method) const {
+bool Script::hasDelayedCall(std::string_view method) const {
     return world().scheduler().hasCalls(*this, method);
 }
 

@@ -47,13 +47,13 @@ class Script : public Component {
     // ---- waiting -------------------------------------------------------------------------
     /// Calls the named method (no argument) of this script after `delay` seconds of scaled time.
     /// An unknown method is logged, naming the kind and the method, and nothing is scheduled.
-    void invoke(std::string_view method, float delay);
-    /// As invoke, then every `interval` seconds. An interval of 0 s or less would call the method
-    /// every frame forever; such a call is not scheduled and the log says so.
-    void invokeRepeating(std::string_view method, float delay, float interval);
+    void callAfter(std::string_view method, float delay);
+    /// As callAfter, then every `interval` seconds. An interval of 0 s or less would call the
+    /// method every frame forever; such a call is not scheduled and the log says so.
+    void callRepeating(std::string_view method, float delay, float interval);
     /// Cancels this script's pending calls of `method` (all of them when empty).
-    void cancelInvoke(std::string_view method = {});
-    [[nodiscard]] bool isInvoking(std::string_view method = {}) const;
+    void cancelDelayedCalls(std::string_view method = {});
+    [[nodiscard]] bool hasDelayedCall(std::string_view method = {}) const;
 
     /// Starts a sequence and runs it to its first wait. Refused (logged) on an inactive object.
     SequenceId startSequence(TimedSequence sequence);

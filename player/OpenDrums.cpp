@@ -88,7 +88,7 @@ void OpenDrums::closeNote() {
         changeLevelOnClose = true;
         ++noteNum;
         if (Animator* a = anim.get()) a->setTrigger("GetUp");
-        invoke("enableMovementAfterTime", kGetUpSeconds);
+        callAfter("enableMovementAfterTime", kGetUpSeconds);
     } else {
         setMovementEnabled(true);
     }

@@ -25,7 +25,7 @@ void PlayerController::onCreate() {
 }
 
 void PlayerController::onFirstFrame() {
-    invoke("EnableScripts", timeBeforeStarting);
+    callAfter("EnableScripts", timeBeforeStarting);
     if (currentLevel != "Level 5") setTrailTime(kStartTrailSeconds);
     if (currentLevel == "Level 3")
         if (Animator* a = anim.get()) a->enabled = false;

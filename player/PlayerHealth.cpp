@@ -68,7 +68,7 @@ void PlayerHealth::onCreate() {
 void PlayerHealth::onFirstFrame() {
     health = maxHealth;
     if (HealthBar* bar = healthBar.get()) bar->SetMaxHealth(maxHealth);
-    invokeRepeating("takeRegularDamage", timeRegularDamage, timeRegularDamage);
+    callRepeating("takeRegularDamage", timeRegularDamage, timeRegularDamage);
     world().setTimeScale(1.0f);
 }
 
@@ -87,7 +87,7 @@ void PlayerHealth::onFrame() {
 void PlayerHealth::takeDamage(int damage, bool withLaunch, Vec2 launchVector, bool noEscape) {
     if (isOnInstantDeath) return;
     isBeingHit = true;
-    invoke("recovered", kBeingHitSeconds);
+    callAfter("recovered", kBeingHitSeconds);
     health -= damage;
     showHealth();
     if (withLaunch) {
@@ -115,7 +115,7 @@ void PlayerHealth::die(float reloadDelay) {
     if (Animator* a = anim.get()) a->setBool("Dead", true);
     world().setTimeScale(kSlowMotionOnDeath);
     if (PlayerController* control = playerControl.get()) control->DisableScripts();
-    invoke("RestartLevel", reloadDelay);
+    callAfter("RestartLevel", reloadDelay);
 }
 
 void PlayerHealth::LaunchPlayer(Vec2 /*launchVector*/) {
@@ -169,7 +169,7 @@ void PlayerHealth::instantDeath(Vec2 direction, float delay, bool disableCollide
     directionForInstantDeath = direction * kInstantDeathFling;
     if (delay > 0.0f) {
         if (Rigidbody* body = rig.get()) body->setBodyType(BodyType::Static);
-        invoke("instantDeathWithDelay", delay);
+        callAfter("instantDeathWithDelay", delay);
         return;
     }
     carryOutInstantDeath();
@@ -190,14 +190,14 @@ void PlayerHealth::carryOutInstantDeath() {
     if (PlayerController* control = playerControl.get()) control->DisableScripts();
     timelinePlaying = true;
     if (Rigidbody* body = rig.get()) body->addForce(directionForInstantDeath);
-    invoke("RestartLevel", kReloadAfterInstantDeath);
+    callAfter("RestartLevel", kReloadAfterInstantDeath);
     health = 0;
     showHealth();
     if (disableCols)
         for (const Handle<Collider>& c : cols)
             if (Collider* collider = c.get()) collider->setEnabled(false);
-    invoke("activateLastCol", kLastColliderDelay);
-    invoke("stopMoving", kStopAfterFling);
+    callAfter("activateLastCol", kLastColliderDelay);
+    callAfter("stopMoving", kStopAfterFling);
     if (currentLevel != "Level 5") OnDie.raise(this);
 }
 

@@ -26,6 +26,14 @@ Input::Bindings Input::defaultBindings() {
         {"Vertical-", {"S", "Down", "Pad DpadDown"}},
         {"Vertical", {"Pad LeftY"}},
         {"Jump", {"Space", "W", "Up", "Pad A"}},
+        // What else presses the keys the scripts read: the arrows and the D-pad run, and the
+        // pad's face buttons bite (B), hide (F), eat and open (E); Start pauses.
+        {"D", {"Right", "Pad DpadRight"}},
+        {"A", {"Left", "Pad DpadLeft"}},
+        {"B", {"Pad X"}},
+        {"F", {"Pad Y"}},
+        {"E", {"Pad B"}},
+        {"Escape", {"Pad Start"}},
     };
 }
 
@@ -201,13 +209,18 @@ const Touch* Input::touch(long long id) const {
 }
 
 bool Input::getKey(std::string_view key) const {
-    return held_.contains(key);
+    return held_.contains(key) || anyBound(key, held_);
 }
 bool Input::getKeyDown(std::string_view key) const {
-    return wentDown_.contains(key);
+    return wentDown_.contains(key) || anyBound(key, wentDown_);
 }
 bool Input::getKeyUp(std::string_view key) const {
-    return wentUp_.contains(key);
+    return wentUp_.contains(key) || anyBound(key, wentUp_);
+}
+
+float Input::padAxis(std::string_view axis) const {
+    const auto it = padAxes_.find(axis);
+    return it == padAxes_.end() ? 0.0f : it->second;
 }
 
 const std::vector<std::string>& Input::bound(const std::string& name) const {

@@ -51,7 +51,9 @@ class Input : public FrameModule {
     /// `bindings` come from project settings; a named input they leave out keeps its default.
     explicit Input(const Bindings& bindings = {});
     /// A/D and the arrows for "Horizontal", W/S and up/down for "Vertical", Space/W/Up and the
-    /// pad's A for "Jump", the left stick for both axes.
+    /// pad's A for "Jump", the left stick for both axes. Bindings named after a key say what
+    /// else presses it: the arrows and the D-pad press D and A, the pad's X, Y and B press B, F
+    /// and E, its Start Escape.
     static Bindings defaultBindings();
 
     void setSource(std::unique_ptr<InputSource> source);
@@ -62,7 +64,7 @@ class Input : public FrameModule {
     void collect();
     void pollInput(World& world) override;
 
-    // ---- keys, by their names ("D", "Escape", "Space", "Left" ...) --------------------------
+    // ---- keys, by their names ("D", "Escape", "Space", "Left" ...), or what stands in -------
     [[nodiscard]] bool getKey(std::string_view key) const;
     /// Went down in this frame (also when it went up again in the same frame).
     [[nodiscard]] bool getKeyDown(std::string_view key) const;
@@ -98,6 +100,8 @@ class Input : public FrameModule {
     // ---- gamepad and window ----------------------------------------------------------------
     /// A pad was used since the last touch or click: on-screen controls hide and ignore touches.
     [[nodiscard]] bool gamepadInUse() const { return gamepadInUse_; }
+    /// A pad stick's reading, -1..1 ("Pad LeftX", "Pad LeftY", up positive); 0 when unheard.
+    [[nodiscard]] float padAxis(std::string_view axis) const;
     [[nodiscard]] const WindowState& window() const { return window_; }
     void acknowledgeCloseRequest() { window_.closeRequested = false; }
 

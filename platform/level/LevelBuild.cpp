@@ -2,8 +2,10 @@
 
 #include <cxxabi.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <deque>
 #include <exception>
 #include <limits>
 #include <memory>
@@ -16,6 +18,7 @@
 #include "platform/World.hpp"
 #include "platform/level/LevelFile.hpp"
 #include "platform/level/TemplateLibrary.hpp"
+#include "platform/level/TemplateOverride.hpp"
 
 namespace {
 using nlohmann::json;
@@ -97,6 +100,7 @@ class LevelBuilder final : public FieldReader {
         const std::size_t faultsBefore = faults_.size();
         World::Construction batch(world_);
         placement_ = placement;
+        placing_.push_back(&file_);  // a template placing itself is caught at once
         readDocument(shape);
         readParts();
         readFields();
@@ -123,7 +127,7 @@ class LevelBuilder final : public FieldReader {
             return nullptr;
         }
         const auto& key = ref.get_ref<const std::string&>();
-        if (SceneObject* o = findObject(key)) return o;
+        if (SceneObject* o = findObject(scopeOf(ref) + key)) return o;
         faultIn(ref, "no object has the id or path \"" + key +
                          "\" (expected the id or path of an object in " + file_.displayName() +
                          ")");
@@ -140,7 +144,7 @@ class LevelBuilder final : public FieldReader {
             return nullptr;
         }
         const auto& key = ref.get_ref<const std::string&>();
-        if (auto it = scriptIds_.find(key); it != scriptIds_.end()) {
+        if (auto it = scriptIds_.find(scopeOf(ref) + key); it != scriptIds_.end()) {
             if (&it->second->kind() == &kind) return it->second;
             faultIn(ref, "the script \"" + key + "\" is a " + it->second->kind().name +
                              " (expected a " + kind.name + ")");
@@ -158,7 +162,8 @@ class LevelBuilder final : public FieldReader {
     Script* anyScript(const json& ref) override {
         if (ref.is_null()) return nullptr;
         if (ref.is_string()) {
-            if (auto it = scriptIds_.find(ref.get<std::string>()); it != scriptIds_.end())
+            if (auto it = scriptIds_.find(scopeOf(ref) + ref.get<std::string>());
+                it != scriptIds_.end())
                 return it->second;
             faultIn(ref, "no script has the id " + ref.dump() +
                              " (expected a script's id, or {\"object\": ..., \"kind\": ...})");
@@ -251,9 +256,12 @@ class LevelBuilder final : public FieldReader {
 
     // ---- reporting -----------------------------------------------------------------------
     void faultAt(const json& node, const std::string& path, const std::string& message) {
-        int line = file_.json().lineOf(node);
-        if (line == 0 && fieldNode_ != nullptr) line = file_.json().lineOf(*fieldNode_);
-        faults_.push_back(faultText(file_.displayName(), line == 0 ? 1 : line, path, message));
+        int line = lineOf(node);
+        if (line == 0 && fieldNode_ != nullptr) line = lineOf(*fieldNode_);
+        const auto origin = origins_.find(&node);
+        const bool overridden = origin != origins_.end() && !origin->second.path.empty();
+        faults_.push_back(faultText(file_.displayName(), line == 0 ? 1 : line,
+                                    overridden ? origin->second.path : path, message));
     }
     /// A fault at a value inside the field being read (a list item, an event's key).
     void faultIn(const json& node, const std::string& message) {
@@ -361,19 +369,25 @@ class LevelBuilder final : public FieldReader {
         }
         SceneObject* parent = placement_ != nullptr ? placement_->parent : nullptr;
         for (std::size_t i = 0; i < objects->size(); ++i)
-            createObject((*objects)[i], "objects[" + std::to_string(i) + "]", parent, "", 1);
+            createObject((*objects)[i], "objects[" + std::to_string(i) + "]", parent, {}, 1);
     }
 
     struct Tally {
         std::size_t objects = 0;
         std::size_t colliders = 0;
     };
-    /// Objects and colliders in a list and below it, stopping early once past a limit.
-    static Tally countObjects(const json& list) {
+    /// Objects and colliders in a list and below it, placed templates included, stopping early
+    /// once past a limit.
+    Tally countObjects(const json& list) {
         Tally tally;
         for (const json& item : list) {
             ++tally.objects;
             if (!item.is_object()) continue;
+            if (const LevelFile* placed = placedFile(item)) {
+                const Tally inside = countPlaced(*placed);
+                tally.objects += inside.objects;
+                tally.colliders += inside.colliders;
+            }
             const auto colliders = item.find("colliders");
             if (colliders != item.end() && colliders->is_array())
                 tally.colliders += colliders->size();
@@ -390,20 +404,36 @@ class LevelBuilder final : public FieldReader {
         return tally;
     }
 
-    void createObject(const json& node, const std::string& path, SceneObject* parent,
-                      const std::string& parentNames, int depth) {
+    /// An object's path of names from the file's top level, and (inside a placed template)
+    /// from the template's own top level, which the template's references use.
+    struct Names {
+        std::string inFile;
+        std::string inTemplate;
+        std::string templateRoot;  // the template root's own name, for its first step
+    };
+
+    SceneObject* createObject(const json& node, const std::string& path, SceneObject* parent,
+                              const Names& above, int depth) {
         enterField(node, path);
         if (!node.is_object()) {
             fault("not an object (expected {\"name\": ...})");
-            return;
+            return nullptr;
         }
+        if (node.contains("template")) return placeTemplate(node, path, parent, above, depth);
         std::string name = "Object";
         if (auto it = node.find("name"); it != node.end()) readString(*it, path + ".name", name);
         SceneObject& o = world_.createObject(name, parent);
         objects_.push_back({&node, &o, path});
         if (depth == 1) roots_.push_back(&o);
-        const std::string names = parentNames.empty() ? name : parentNames + "/" + name;
-        objectPaths_.emplace(names, &o);
+        const auto join = [](const std::string& a, const std::string& b) {
+            return a.empty() ? b : a + "/" + b;
+        };
+        const Names names{
+            join(above.inFile, name),
+            join(above.inTemplate, above.templateRoot.empty() ? name : above.templateRoot), ""};
+        objectPaths_.emplace(names.inFile, &o);
+        if (const std::string scope = scopeOf(node); !scope.empty())
+            objectPaths_.emplace(scope + names.inTemplate, &o);
 
         for (const auto& [key, value] : node.items()) readObjectKey(o, key, value, path);
         if (depth == 1 && placement_ != nullptr) {
@@ -414,6 +444,189 @@ class LevelBuilder final : public FieldReader {
             readScripts(o, *it, path + ".scripts");
         if (auto it = node.find("children"); it != node.end())
             readChildren(o, *it, path + ".children", names, depth);
+        return &o;
+    }
+
+    // ---- placed templates ----------------------------------------------------------------
+    // A placement is built from a copy of the template's top-level object with the overrides
+    // written into it. Ids inside the copy live under the placement's own id ("west" makes the
+    // template's "health" into "west.health"; without an id the scene cannot name them), so two
+    // placements never clash and the scene can still reach into one, by such an id or by a path
+    // of names ("Hunter Patrol West/Hunter/Sight"). References the template wrote resolve inside
+    // the copy; references written in the scene (overrides included) resolve in the scene.
+    static constexpr std::array<std::string_view, 9> kPlacementKeys = {
+        "template", "id",    "name",      "active",    "position",
+        "rotation", "scale", "overrides", "addScripts"};
+
+    /// Where a copied value came from: its line in this file and, for values the scene wrote,
+    /// the path that names them there. `scope` prefixes the ids its references mean.
+    struct Origin {
+        int line = 0;
+        std::string path;
+        std::string scope;
+    };
+
+    int lineOf(const json& node) const {
+        const auto origin = origins_.find(&node);
+        return origin != origins_.end() ? origin->second.line : file_.json().lineOf(node);
+    }
+
+    std::string scopeOf(const json& node) const {
+        auto origin = origins_.find(&node);
+        if (origin == origins_.end() && fieldNode_ != nullptr) origin = origins_.find(fieldNode_);
+        return origin != origins_.end() ? origin->second.scope : "";
+    }
+
+    /// The template file a placement names, when it names one that loads cleanly.
+    const LevelFile* placedFile(const json& node) {
+        const auto name = node.find("template");
+        if (name == node.end() || !name->is_string() || context_.templates == nullptr)
+            return nullptr;
+        FaultList ignored;  // reported when the placement is built
+        const auto found = std::dynamic_pointer_cast<const LevelTemplate>(
+            context_.templates->find(name->get<std::string>(), ignored).found);
+        return found != nullptr ? &found->file() : nullptr;
+    }
+
+    Tally countPlaced(const LevelFile& file) {
+        if (std::find(placing_.begin(), placing_.end(), &file) != placing_.end()) return {};
+        placing_.push_back(&file);
+        const Tally tally = countObjects(file.json().root().at("objects"));
+        placing_.pop_back();
+        return tally;
+    }
+
+    SceneObject* placeTemplate(const json& node, const std::string& path, SceneObject* parent,
+                               const Names& above, int depth) {
+        for (const auto& [key, value] : node.items())
+            if (std::find(kPlacementKeys.begin(), kPlacementKeys.end(), key) ==
+                kPlacementKeys.end()) {
+                enterField(value, path + "." + key);
+                fault("a placed template takes no \"" + key +
+                      "\" (expected template, id, name, active, position, rotation, scale, "
+                      "overrides or addScripts)");
+            }
+        const json& name = node.at("template");
+        enterField(name, path + ".template");
+        if (templ(name) == nullptr) return nullptr;
+        const LevelFile* file = placedFile(node);
+        if (file == nullptr) return nullptr;
+        if (std::find(placing_.begin(), placing_.end(), file) != placing_.end()) {
+            fault("the template places itself (expected a template that does not contain itself)");
+            return nullptr;
+        }
+        const json& root = file->json().root().at("objects").at(0);
+        json& copy = copies_.emplace_back(root);
+        std::string scope = scopeOf(node);
+        const auto id = node.find("id");
+        scope += (id != node.end() && id->is_string() ? id->get<std::string>()
+                                                      : "#" + std::to_string(copies_.size())) +
+                 ".";
+        const std::vector<Written> written = writePlacement(node, path, copy);
+        remember(copy, Origin{lineOf(node), "", scope});
+        for (const Written& w : written) rememberScene(copy[w.at], *w.value, w.path);
+
+        placing_.push_back(file);
+        SceneObject* placed = createObject(copy, path, parent,
+                                           {above.inFile, "", root.value("name", "Object")}, depth);
+        placing_.pop_back();
+        if (placed != nullptr && id != node.end()) {
+            enterField(*id, path + ".id");
+            std::string placementId;
+            if (readId(*id, placementId)) objectIds_.emplace(placementId, placed);
+        }
+        return placed;
+    }
+
+    struct Written {
+        json::json_pointer at;
+        const json* value;
+        std::string path;
+    };
+
+    /// Writes the placement's name and transform and its overrides into the copy.
+    std::vector<Written> writePlacement(const json& node, const std::string& path, json& copy) {
+        std::vector<Written> written;
+        for (const auto& [key, value] : node.items())
+            if (key == "name" || key == "active" || key == "position" || key == "rotation" ||
+                key == "scale") {
+                copy[key] = value;
+                written.push_back({json::json_pointer("/" + key), &value, path + "." + key});
+            }
+        if (const auto overrides = node.find("overrides"); overrides != node.end())
+            writeOverrides(*overrides, path + ".overrides", copy, written);
+        if (const auto added = node.find("addScripts"); added != node.end())
+            addScripts(*added, path + ".addScripts", copy, written);
+        return written;
+    }
+
+    void writeOverrides(const json& overrides, const std::string& path, json& copy,
+                        std::vector<Written>& written) {
+        enterField(overrides, path);
+        if (!overrides.is_object()) {
+            fault("not an object (expected {\"Object/Path.what\": value})");
+            return;
+        }
+        for (const auto& [key, value] : overrides.items()) {
+            const std::string at = path + "[\"" + key + "\"]";
+            enterField(value, at);
+            std::string problem;
+            if (auto target = overrideTarget(copy, key, problem)) {
+                copy[*target] = value;
+                written.push_back({*target, &value, at});
+            } else {
+                fault(problem);
+            }
+        }
+    }
+
+    void addScripts(const json& added, const std::string& path, json& copy,
+                    std::vector<Written>& written) {
+        enterField(added, path);
+        if (!added.is_object()) {
+            fault("not an object (expected {\"Object/Path\": [{\"kind\": ...}]})");
+            return;
+        }
+        for (const auto& [names, list] : added.items()) {
+            const std::string at = path + "[\"" + names + "\"]";
+            enterField(list, at);
+            std::string problem;
+            const auto object = templateObject(copy, names, problem);
+            if (!object) {
+                fault(problem);
+            } else if (!list.is_array()) {
+                fault("not a list (expected [{\"kind\": ..., \"fields\": {...}}])");
+            } else {
+                json& scripts = copy[*object]["scripts"];
+                if (!scripts.is_array()) scripts = json::array();
+                for (std::size_t i = 0; i < list.size(); ++i) {
+                    scripts.push_back(list[i]);
+                    written.push_back({*object / "scripts" / (scripts.size() - 1), &list[i],
+                                       at + "[" + std::to_string(i) + "]"});
+                }
+            }
+        }
+    }
+
+    /// Every value of a copy is the template's: faults point at the placement's line.
+    void remember(const json& copy, const Origin& origin) {
+        origins_[&copy] = origin;
+        if (copy.is_structured())
+            for (const json& item : copy) remember(item, origin);
+    }
+
+    /// A value the placement wrote: it keeps the line, the path and the scope it was written
+    /// with (the scene's, or an enclosing template's when that template placed this one).
+    void rememberScene(const json& copy, const json& source, const std::string& path) {
+        const auto outer = origins_.find(&source);
+        origins_[&copy] =
+            outer != origins_.end() ? outer->second : Origin{file_.json().lineOf(source), path, ""};
+        if (copy.is_array())
+            for (std::size_t i = 0; i < copy.size(); ++i)
+                rememberScene(copy[i], source[i], path + "[" + std::to_string(i) + "]");
+        else if (copy.is_object())
+            for (const auto& [key, value] : copy.items())
+                rememberScene(value, source.at(key), path + "." + key);
     }
 
     void readObjectKey(SceneObject& o, const std::string& key, const json& value,
@@ -463,8 +676,8 @@ class LevelBuilder final : public FieldReader {
             fault("not an id (expected a non-empty string)");
             return false;
         }
-        id = value.get<std::string>();
-        const int line = file_.json().lineOf(value);
+        id = scopeOf(value) + value.get<std::string>();
+        const int line = lineOf(value);
         auto [it, added] = idLines_.emplace(id, line);
         if (!added) {
             fault("the id \"" + id + "\" is already used on line " + std::to_string(it->second) +
@@ -496,7 +709,7 @@ class LevelBuilder final : public FieldReader {
     }
 
     void readChildren(SceneObject& o, const json& children, const std::string& path,
-                      const std::string& names, int depth) {
+                      const Names& names, int depth) {
         enterField(children, path);
         if (!children.is_array()) {
             fault("not a list (expected a list of objects)");
@@ -748,6 +961,10 @@ class LevelBuilder final : public FieldReader {
     std::unordered_map<std::string, Script*> scriptIds_;
     std::unordered_map<std::string, int> idLines_;
     std::unordered_map<std::string, SceneObject*> objectPaths_;
+
+    std::deque<json> copies_;  // placed templates' values; built objects point into them
+    std::unordered_map<const json*, Origin> origins_;
+    std::vector<const LevelFile*> placing_;  // templates being placed, outermost first
 
     const json* fieldNode_ = nullptr;
     std::string fieldPath_;

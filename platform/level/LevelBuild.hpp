@@ -10,6 +10,12 @@
 //                    "scripts": [ { "kind": "PlayerHealth", "enabled": true, "id": "health",
 //                                   "fields": { "maxHealth": 5 } } ],
 //                    "children": [ ... ] } ] }
+// An object may instead place a template by name, changing what differs from it (the format
+// of overrides and added scripts is in TemplateOverride.hpp):
+//   { "template": "Hunter", "id": "west", "name": "Hunter Patrol West", "position": [44, 0],
+//     "overrides": { "Patrol Point B.position": [6, 0] } }
+// The template's ids live under the placement's id ("west.health"); its objects are also
+// reached by their path of names in the scene ("Hunter Patrol West/Hunter/Sight").
 // References, wherever a field or part takes one:
 //   object    "id" of an object of the same file, else a path of names from a top-level
 //             object ("Canvas/Pause Panel/Resume")

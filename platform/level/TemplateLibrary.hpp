@@ -57,6 +57,8 @@ class LevelTemplate final : public Template {
     SceneObject* instantiate(World& world, Vec3 position, float rotation,
                              SceneObject* parent = nullptr) const override;
     [[nodiscard]] const std::string& name() const override { return name_; }
+    /// The checked file, which a scene placing the template copies.
+    [[nodiscard]] const LevelFile& file() const { return *file_; }
 
   private:
     std::string name_;

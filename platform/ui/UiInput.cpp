@@ -127,8 +127,15 @@ void UiInput::press(const UiButton& b, Frame& f) {
 }
 
 void UiInput::updateJoystick(UiJoystick& j, const Input& input, bool ignoreTouches) {
+    // While a pad is in use its left stick is the on-screen stick: the scripts read one stick.
+    if (ignoreTouches) {
+        release(j);
+        j.horizontal = input.padAxis("Pad LeftX");
+        j.vertical = input.padAxis("Pad LeftY");
+        return;
+    }
     const Touch* t = j.finger == kNoFinger ? nullptr : input.touch(j.finger);
-    if (t == nullptr || ignoreTouches || t->phase == TouchPhase::Ended) {
+    if (t == nullptr || t->phase == TouchPhase::Ended) {
         release(j);
         return;
     }

@@ -6,6 +6,9 @@
 #include <fstream>
 
 #include "app/registration/GameSetup.hpp"
+#include "enemies/ControlHealthBar.hpp"
+#include "enemies/EnemyHealth.hpp"
+#include "enemies/EnemyMovement.hpp"
 #include "platform/Engine.hpp"
 #include "platform/Log.hpp"
 #include "platform/level/ContentCheck.hpp"
@@ -251,4 +254,35 @@ TEST(ShippedContent, EveryEnemyBackReachesDownToWhereTheBiteProbes) {
         world->runFrame(1.0f / 60.0f);
     }
     devlog::setStderr(true);
+}
+
+TEST(ShippedContent, Level1sHuntersArePlacedEachWithItsOwnPatrolAndBar) {
+    devlog::setStderr(false);
+    const std::unique_ptr<World> world = buildGame(kContent.string(), true);
+    ASSERT_TRUE(world->loadSceneNow("Level 1"));
+    devlog::setStderr(true);
+    struct Placed {
+        const char* patrol;
+        const char* bar;
+        float eastEnd;  // how far east of the placement its walk ends (an override for both)
+    };
+    for (const Placed& p : {Placed{"Hunter Patrol West", "Hunter West Bar", 6.0f},
+                            Placed{"Hunter Patrol East", "Hunter East Bar", 6.0f}}) {
+        SCOPED_TRACE(p.patrol);
+        SceneObject* patrol = world->find(p.patrol);
+        ASSERT_NE(patrol, nullptr);
+        SceneObject* hunter = patrol->findChild("Hunter");
+        ASSERT_NE(hunter, nullptr);
+        const auto* movement = hunter->getScript<EnemyMovement>();
+        ASSERT_NE(movement, nullptr);
+        ASSERT_EQ(movement->patrolPoints.size(), 2u);
+        EXPECT_EQ(movement->patrolPoints[0].get(), patrol->findChild("Patrol Point A"));
+        EXPECT_EQ(movement->patrolPoints[1].get(), patrol->findChild("Patrol Point B"));
+        EXPECT_FLOAT_EQ(movement->patrolPoints[0].get()->position().x, patrol->position().x - 4);
+        EXPECT_FLOAT_EQ(movement->patrolPoints[1].get()->position().x,
+                        patrol->position().x + p.eastEnd);
+        const auto* bar = world->find(p.bar)->getScript<ControlHealthBar>();
+        ASSERT_NE(bar, nullptr);
+        EXPECT_EQ(bar->enemyHealth.get(), hunter->getScript<EnemyHealth>());
+    }
 }

@@ -58,10 +58,10 @@ TEST_F(SceneLoad, SurvivorsKeepThemselvesAndTheirDelayedCalls) {
     world.createObject("child of survivor", &survivor);
     survivor.setSurvivesSceneLoads();
     Keeper* kept = survivor.addScript<Keeper>();
-    kept->invoke("Tick", 0.5f);
+    kept->callAfter("Tick", 0.5f);
     Keeper* doomed = world.find("first object")->addScript<Keeper>();
     Handle<Keeper> doomedHandle(doomed);
-    doomed->invoke("Tick", 0.5f);
+    doomed->callAfter("Tick", 0.5f);
     EXPECT_EQ(world.scheduler().pendingCalls(), 2u);
 
     world.loadSceneNow("Second");

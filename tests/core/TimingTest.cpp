@@ -54,23 +54,23 @@ protected:
 
 TEST_F(Timing, DelayedCallOnceRunsAfterItsDelayThenNeverAgain) {
     Waiter& w = addWaiter();
-    w.invoke("Tick", 0.5f);
+    w.callAfter("Tick", 0.5f);
     frame(world, 29);
     EXPECT_EQ(w.ticks, 0);
     frame(world, 2);
     EXPECT_EQ(w.ticks, 1);
     frame(world, 120);
     EXPECT_EQ(w.ticks, 1);
-    EXPECT_FALSE(w.isInvoking("Tick"));
+    EXPECT_FALSE(w.hasDelayedCall("Tick"));
 }
 
 TEST_F(Timing, RepeatingCallKeepsItsIntervalUntilCancelled) {
     Waiter& w = addWaiter();
-    w.invokeRepeating("Tick", 0.0f, 0.25f);
+    w.callRepeating("Tick", 0.0f, 0.25f);
     frame(world, 60);  // 1 s: at 0, 0.25, 0.5, 0.75 (and 1.0 within float error)
     EXPECT_GE(w.ticks, 4);
     EXPECT_LE(w.ticks, 5);
-    w.cancelInvoke("Tick");
+    w.cancelDelayedCalls("Tick");
     const int before = w.ticks;
     frame(world, 60);
     EXPECT_EQ(w.ticks, before);
@@ -80,8 +80,8 @@ TEST_F(Timing, RepeatingCallWithNoIntervalIsRefusedAndLogged) {
     for (float interval : {0.0f, -1.0f}) {
         devlog::Capture log;
         Waiter& w = addWaiter();
-        w.invokeRepeating("Tick", 0.0f, interval);
-        EXPECT_FALSE(w.isInvoking());
+        w.callRepeating("Tick", 0.0f, interval);
+        EXPECT_FALSE(w.hasDelayedCall());
         frame(world, 3);
         EXPECT_EQ(w.ticks, 0);
         EXPECT_TRUE(log.contains("Waiter.Tick has an interval of")) << interval;
@@ -90,7 +90,7 @@ TEST_F(Timing, RepeatingCallWithNoIntervalIsRefusedAndLogged) {
 
 TEST_F(Timing, ShortRepeatingIntervalRunsAtMostOnceAFrame) {
     Waiter& w = addWaiter();
-    w.invokeRepeating("Tick", 0.0f, 0.0001f);
+    w.callRepeating("Tick", 0.0f, 0.0001f);
     frame(world, 10);
     EXPECT_EQ(w.ticks, 10);
 }
@@ -98,15 +98,15 @@ TEST_F(Timing, ShortRepeatingIntervalRunsAtMostOnceAFrame) {
 TEST_F(Timing, UnknownMethodIsLoggedWithKindAndName) {
     devlog::Capture log;
     Waiter& w = addWaiter();
-    w.invoke("Tock", 1.0f);
-    EXPECT_FALSE(w.isInvoking());
+    w.callAfter("Tock", 1.0f);
+    EXPECT_FALSE(w.hasDelayedCall());
     EXPECT_TRUE(log.contains("Waiter has no method named 'Tock'"));
     EXPECT_FALSE(w.callMethod("Tock"));
 }
 
 TEST_F(Timing, DelayedCallIsDroppedWithItsObject) {
     Waiter& w = addWaiter();
-    w.invoke("Tick", 0.1f);
+    w.callAfter("Tick", 0.1f);
     world.destroy(w.object());
     frame(world, 30);
     EXPECT_EQ(world.scheduler().pendingCalls(), 0u);
@@ -114,7 +114,7 @@ TEST_F(Timing, DelayedCallIsDroppedWithItsObject) {
 
 TEST_F(Timing, DelayedCallsWaitAtTimeScaleZero) {
     Waiter& w = addWaiter();
-    w.invoke("Tick", 0.1f);
+    w.callAfter("Tick", 0.1f);
     world.setTimeScale(0.0f);
     frame(world, 600);
     EXPECT_EQ(w.ticks, 0);
@@ -127,7 +127,7 @@ TEST_F(Timing, SlowMotionStretchesADelayByTheScale) {
     Waiter& w = addWaiter();
     world.setTimeScale(0.3f);
     const double start = world.time().unscaledTime;
-    w.invoke("Tick", 3.0f);
+    w.callAfter("Tick", 3.0f);
     frame(world, 700);
     ASSERT_EQ(w.ticks, 1);
     EXPECT_NEAR(w.tickTimes[0] - start, 10.0, 1.0 / 60.0 + 1e-6);

@@ -100,7 +100,7 @@ TEST(CreeperLight, WithoutAPlayerItStaysDarkButKeepsItsRhythm) {
     Blinker b = blinker(0.0f, /*withPlayerName=*/false);
     b.scene->untilGameTime(2.0f);
     EXPECT_FALSE(b.light->enabled);
-    EXPECT_TRUE(b.script->isInvoking("TurnOff"));
+    EXPECT_TRUE(b.script->hasDelayedCall("TurnOff"));
 }
 
 TEST(CreeperLight, APlayerDestroyedMidRunLeavesItDark) {
@@ -120,9 +120,9 @@ TEST(CreeperLight, WithoutALightItStillCycles) {
     });
     auto* script = scene.world.find("Bare")->getScript<CreeperLight>();
     scene.untilGameTime(0.5f);
-    EXPECT_TRUE(script->isInvoking("TurnOn"));
+    EXPECT_TRUE(script->hasDelayedCall("TurnOn"));
     scene.untilGameTime(2.0f);
-    EXPECT_TRUE(script->isInvoking("TurnOff"));
+    EXPECT_TRUE(script->hasDelayedCall("TurnOff"));
 }
 
 TEST(CreeperLight, ZeroLengthPhasesAlternateOncePerFrameWithoutHanging) {
@@ -212,6 +212,6 @@ TEST(Darkness, WithoutASpriteItKeepsTime) {
         setField(*darkness, "timeToLight", kOff);
     });
     scene.untilGameTime(0.5f);
-    EXPECT_TRUE(scene.world.find("Bare")->getScript<Darkness>()->isInvoking("TurnOn"));
+    EXPECT_TRUE(scene.world.find("Bare")->getScript<Darkness>()->hasDelayedCall("TurnOn"));
 }
 }  // namespace

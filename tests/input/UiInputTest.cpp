@@ -127,7 +127,9 @@ TEST_F(Widgets, TouchControlsIgnoreTouchesWhileAGamepadIsInUse) {
     input.inject(InputEvent::padAxis("LeftX", 1.0f));
     frame(world);
     EXPECT_TRUE(input.gamepadInUse());
-    EXPECT_EQ(stick->horizontal, 0.0f);
+    // The pad's left stick now drives the stick the scripts read; the finger is let go.
+    EXPECT_EQ(stick->horizontal, 1.0f);
+    EXPECT_EQ(stick->vertical, 0.0f);
     EXPECT_EQ(stick->finger, -1);
     input.inject(
         InputEvent::touch(5, TouchPhase::Moved, kButtonCentre));  // no new begin: pad stays

@@ -50,6 +50,10 @@ const BadFile kBadScenes[] = {
     {"bad/many_colliders.json", 4, "objects[0].colliders", "17 colliders on one object"},
     {"bad/script_of_wrong_kind.json", 5, "objects[0].scripts[1].fields.partner",
      "is a EveryField (expected a TestTarget)"},
+    {"bad/unknown_override.json", 5, "objects[0].overrides[\"Tip.scripts.TestTarget.misses\"]",
+     "no field \"misses\" in TestTarget"},
+    {"bad/wrong_override_type.json", 4, "objects[0].overrides[\"Tip.scripts.TestTarget.hits\"]",
+     "not a whole number"},
 };
 }  // namespace
 

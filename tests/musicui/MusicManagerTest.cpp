@@ -130,7 +130,7 @@ TEST_P(ManagerTag, DecidesWhetherADeathReportRestartsTheSong) {
     ASSERT_NE(music, nullptr);
     music->OnPlayerDied(nullptr, {});
     EXPECT_TRUE(filterOf(*music)->enabled());
-    EXPECT_EQ(music->isInvoking("restartSongAfterTime"), !GetParam().belongsToItsScene);
+    EXPECT_EQ(music->hasDelayedCall("restartSongAfterTime"), !GetParam().belongsToItsScene);
 }
 
 TEST_P(ManagerTag, DecidesWhetherLevel5RemovesIt) {
@@ -171,11 +171,11 @@ TEST(MusicManager, AnInstantDeathRaisesTwiceAndRestartsTheSongTwice) {
     stage.player()->instantDeath({1.0f, 0.0f}, 0.0f, false);
     EXPECT_EQ(stage.log.count("Player Died"), 2);
     EXPECT_TRUE(filterOf(*stage.music())->enabled());
-    EXPECT_TRUE(stage.music()->isInvoking("restartSongAfterTime"));
+    EXPECT_TRUE(stage.music()->hasDelayedCall("restartSongAfterTime"));
     source->stop();
     stage.gameSeconds(kPastTheReload);
     EXPECT_TRUE(source->isPlaying());
-    EXPECT_FALSE(stage.music()->isInvoking("restartSongAfterTime"));
+    EXPECT_FALSE(stage.music()->hasDelayedCall("restartSongAfterTime"));
 }
 
 TEST(MusicManager, TheSurvivingManagerIsGoneAfterItsFirstFrameInLevel5) {
@@ -202,7 +202,7 @@ TEST(MusicManager, ADeathInLevel5NeitherMufflesNorRestarts) {
     ASSERT_NE(music, nullptr);
     Stage::kill(*stage.player());
     EXPECT_FALSE(filterOf(*music)->enabled());
-    EXPECT_FALSE(music->isInvoking());
+    EXPECT_FALSE(music->hasDelayedCall());
 }
 
 TEST(MusicManager, ADeathRaisingNothingLeavesTheMusicUnmuffledThroughTheReload) {
@@ -211,7 +211,7 @@ TEST(MusicManager, ADeathRaisingNothingLeavesTheMusicUnmuffledThroughTheReload) 
     stage.player()->currentLevel = "Level 5";  // its health script raises no OnDie then
     stage.player()->takeDamage(1000, false, {}, false);
     EXPECT_FALSE(filterOf(*stage.music())->enabled());
-    EXPECT_FALSE(stage.music()->isInvoking());
+    EXPECT_FALSE(stage.music()->hasDelayedCall());
     EXPECT_TRUE(sourceOf(*stage.music())->isPlaying());
 }
 

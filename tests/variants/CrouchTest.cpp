@@ -104,7 +104,7 @@ TEST_P(CrouchMissing, SwitchesWhatItHas) {
     EXPECT_FALSE(scene.anyHuntOn());
     scene.rig.seconds(1.5f);
     EXPECT_TRUE(scene.allHuntOn());
-    EXPECT_FALSE(scene.crouch->isInvoking("startMoving"));
+    EXPECT_FALSE(scene.crouch->hasDelayedCall("startMoving"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Crouch, CrouchMissing,

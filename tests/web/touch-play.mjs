@@ -290,6 +290,22 @@ async function touchPlay(browser, width, height) {
   await game.tap(ui("resume"));
   await game.until("resumed", (s) => s.timeScale === 1);
   check(true, "the resume button resumes");
+
+  // A hidden tab pauses the game (no frames run) and it goes on when shown again.
+  const setHidden = (hidden) => game.page.evaluate((h) => {
+    Object.defineProperty(document, "hidden", { value: h, configurable: true });
+    Object.defineProperty(document, "visibilityState", { value: h ? "hidden" : "visible", configurable: true });
+    document.dispatchEvent(new Event("visibilitychange"));
+  }, hidden);
+  await game.frames(5);
+  await setHidden(true);
+  await new Promise((done) => setTimeout(done, 300));
+  const hiddenAt = game.state.frame;
+  await new Promise((done) => setTimeout(done, 1500));
+  check(game.state.frame - hiddenAt <= 5, `a hidden tab runs no frames (${game.state.frame - hiddenAt} in 1.5 s)`);
+  await setHidden(false);
+  await game.frames(30);
+  check(true, "shown again, the game goes on");
   await game.page.close();
   return { menuSeconds };
 }
@@ -320,6 +336,16 @@ async function levelThreeFrames(browser) {
   return report.replace("frame time: ", "");
 }
 
+// Held upright, a phone is asked to turn.
+async function portrait(browser) {
+  const { game } = await startPage(browser, 360, 740, "state=30");
+  await game.until("the menu", (s) => s.scene === "MainMenu");
+  const card = await game.page.$eval("#turn", (e) => getComputedStyle(e).display);
+  await game.shot("portrait");
+  check(card === "flex", "in portrait the page asks to turn the phone");
+  await game.page.close();
+}
+
 async function downloadBytes() {
   let total = 0;
   for (const file of ["index.html", "tolvaren.js", "tolvaren.wasm", "tolvaren.data"])
@@ -339,6 +365,7 @@ try {
     figures[`menu after (s) at ${w}x${h}`] = menuSeconds.toFixed(2);
   }
   figures["Level 1 demo replay hash in the page"] = await demoReplay(browser);
+  await portrait(browser);
   figures["Level 3"] = await levelThreeFrames(browser);
   figures["download (bytes)"] = await downloadBytes();
 } catch (error) {
