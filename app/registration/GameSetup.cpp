@@ -5,6 +5,7 @@
 #include "platform/World.hpp"
 #include "platform/animation/AnimationModule.hpp"
 #include "platform/animation/ContentAssets.hpp"
+#include "platform/audio/Audio.hpp"
 #include "platform/backends/Presentation.hpp"
 #include "platform/cutscene/InteractionPartReaders.hpp"
 #include "platform/level/ContentCheck.hpp"
@@ -24,8 +25,10 @@ std::unique_ptr<World> buildGame(const std::string& contentDir, bool headless) {
     world->addModule(std::make_unique<Physics>(settings));
     addPresentation(*world, contentDir);
     installInteraction(*world, {headless, contentDir, settings.inputBindings});
-    // Faulty scenes are left out (and logged) so the rest of the game still plays.
-    LevelContent::registerScenes(*world, content, faults);
+    // Faulty scenes are left out (and logged) so the rest of the game still plays; a scene
+    // whose sheets or animators are faulty is faulty.
+    LevelContent::registerScenes(*world, content, faults,
+                                 contentCheckHooks(contentDir).scratchWorld);
     for (const std::string& fault : faults) devLog(fault);
     if (world->scenes().names().empty()) {
         devLog("no playable scene in " + contentDir + "/scenes.json");
@@ -53,6 +56,12 @@ CheckHooks contentCheckHooks(const std::string& contentDir) {
         std::vector<std::string> found;
         assets.controller(relative, &found);
         faults.insert(faults.end(), found.begin(), found.end());
+    };
+    // One silent device for the whole check: clips decode only with a device to decode for.
+    auto audio = std::make_shared<std::unique_ptr<Audio>>();
+    hooks.audio = [contentDir, audio](const std::string& relative, FaultList& faults) {
+        if (*audio == nullptr) *audio = std::make_unique<Audio>(Audio::Options{contentDir, true});
+        if (auto fault = (*audio)->clipFault(relative)) faults.push_back(relative + ": " + *fault);
     };
     return hooks;
 }

@@ -27,6 +27,9 @@ set(TOLVAREN_FONT /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf)
 # The page loads tolvaren.js, which fetches tolvaren.wasm and the content package
 # tolvaren.data (the content folder and the font, at the paths the desktop game reads them).
 function(tolvaren_web_page target)
+  # The content package is written at link time: a changed level must relink.
+  file(GLOB_RECURSE content_files CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/content/*)
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${content_files})
   target_link_options(${target} PRIVATE
     "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/content@/content"
     "SHELL:--preload-file ${TOLVAREN_FONT}@${TOLVAREN_FONT}"

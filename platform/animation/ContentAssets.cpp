@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/ContentFolder.hpp"
 #include "platform/Log.hpp"
 #include "platform/animation/AnimatorController.hpp"
 
@@ -68,32 +69,59 @@ std::optional<std::string> ContentAssets::pathFault(std::string_view relative) {
     }
 }
 
+std::optional<std::string> ContentAssets::fileFault(std::string_view relative) const {
+    if (auto fault = pathFault(relative)) return fault;
+    return linkEscapeFault(folder_, relative);
+}
+
 std::filesystem::path ContentAssets::resolve(std::string_view relative) const {
     return folder_ / relative;
 }
 
 std::optional<SpriteSheet> ContentAssets::loadSheet(const std::string& path,
                                                     std::vector<std::string>& faults) {
-    if (auto fault = pathFault(path)) {
+    if (auto fault = fileFault(path)) {
         faults.push_back(*fault);
         return std::nullopt;
     }
     if (endsWith(path, ".png")) {
-        const auto size = pngSize(resolve(path));
-        if (!size) {
-            faults.push_back("cannot read the PNG (expected a PNG image)");
+        const std::filesystem::path file = resolve(path);
+        if (auto fault = pictureFault(file)) {
+            faults.push_back(*fault);
             return std::nullopt;
         }
+        const auto size = pngSize(file);
         return singleImageSheet(path, size->first, size->second);
     }
     const auto json = readJson(resolve(path), faults);
     if (!json) return std::nullopt;
     auto sheet = parseSpriteSheet(*json, parentFolder(path), faults);
-    if (sheet && pathFault(sheet->image)) {
-        faults.push_back("meta.image: " + *pathFault(sheet->image));
+    if (!sheet) return std::nullopt;
+    if (auto fault = fileFault(sheet->image)) {
+        faults.push_back("meta.image: " + *fault);
         return std::nullopt;
     }
+    // A missing picture only draws nothing (and says so when drawn); one that is there is read.
+    const std::filesystem::path image = resolve(sheet->image);
+    std::error_code error;
+    if (std::filesystem::exists(image, error))
+        if (auto fault = pictureFault(image)) {
+            faults.push_back("meta.image: " + *fault);
+            return std::nullopt;
+        }
     return sheet;
+}
+
+std::optional<std::string> ContentAssets::pictureFault(const std::filesystem::path& file) {
+    // Decoding takes width × height × 4 bytes, whatever the file's size: the header is read
+    // and bounded before a picture is ever decoded.
+    const auto size = pngSize(file);
+    if (!size) return "cannot read the PNG (expected a PNG image)";
+    if (size->first > kMaxPictureSide || size->second > kMaxPictureSide)
+        return "a picture of " + std::to_string(size->first) + " x " +
+               std::to_string(size->second) + " pixels (expected at most " +
+               std::to_string(kMaxPictureSide) + " on each side)";
+    return std::nullopt;
 }
 
 const SpriteSheet* ContentAssets::sheet(std::string_view path, std::vector<std::string>* faults) {
@@ -116,7 +144,7 @@ std::shared_ptr<const AnimatorController> ContentAssets::controller(
     if (it == controllers_.end()) {
         std::vector<std::string> found;
         std::shared_ptr<const AnimatorController> loaded;
-        if (auto fault = pathFault(path)) {
+        if (auto fault = fileFault(path)) {
             found.push_back(*fault);
         } else if (auto json = readJson(resolve(path), found)) {
             loaded = parseAnimatorController(*json, *this, found);

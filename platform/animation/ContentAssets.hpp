@@ -22,7 +22,10 @@ class ContentAssets {
     /// Why a content-relative path is refused (empty, absolute, a ".." part, a backslash or a
     /// control character), or nothing when it is acceptable. The same rules as level data's.
     [[nodiscard]] static std::optional<std::string> pathFault(std::string_view relative);
-    /// The file on disk; precondition: pathFault(relative) is empty.
+    /// Why a content-relative path may not be read: pathFault's, or a link on the way that
+    /// leads outside the content folder.
+    [[nodiscard]] std::optional<std::string> fileFault(std::string_view relative) const;
+    /// The file on disk; precondition: fileFault(relative) is empty.
     [[nodiscard]] std::filesystem::path resolve(std::string_view relative) const;
     [[nodiscard]] const std::filesystem::path& folder() const { return folder_; }
 
@@ -33,6 +36,14 @@ class ContentAssets {
     /// An animator controller under the content folder, loaded once, null on faults (as sheet).
     std::shared_ptr<const AnimatorController> controller(
         std::string_view path, std::vector<std::string>* faults = nullptr);
+
+    /// The largest picture side in pixels: every renderer takes it, phones' included, and a
+    /// decoded picture stays within 64 MB.
+    static constexpr int kMaxPictureSide = 4096;
+
+    /// Why a picture file may not be decoded (no PNG, or larger than kMaxPictureSide on a
+    /// side, read from its header), or nothing.
+    [[nodiscard]] static std::optional<std::string> pictureFault(const std::filesystem::path& file);
 
   private:
     std::optional<SpriteSheet> loadSheet(const std::string& path, std::vector<std::string>& faults);

@@ -5,12 +5,45 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <numbers>
 
+#include "platform/ContentFolder.hpp"
 #include "platform/Log.hpp"
 #include "platform/level/AssetPath.hpp"
 
 namespace {
+std::uint32_t littleEndian32(const unsigned char* at) {
+    return at[0] | (at[1] << 8) | (at[2] << 16) | (static_cast<std::uint32_t>(at[3]) << 24);
+}
+
+/// A WAV's chunks must lie inside the file: the decoder takes a chunk's claimed length at its
+/// word and reserves memory for it before reading (a 44-byte file can claim 4 GB).
+std::optional<std::string> wavHeaderFault(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    unsigned char head[12];
+    if (!in.read(reinterpret_cast<char*>(head), sizeof head) || std::memcmp(head, "RIFF", 4) != 0 ||
+        std::memcmp(head + 8, "WAVE", 4) != 0)
+        return std::nullopt;  // no WAV: the decoder says what it is not
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(file, error);
+    if (error) return "the file cannot be read (expected a readable file)";
+    std::uintmax_t at = sizeof head;
+    unsigned char chunk[8];
+    while (at + sizeof chunk <= size && in.read(reinterpret_cast<char*>(chunk), sizeof chunk)) {
+        const std::uintmax_t length = littleEndian32(chunk + 4);
+        at += sizeof chunk + length + (length & 1);
+        if (at > size + 1)  // a last odd-sized chunk may leave out its pad byte
+            return "a WAV chunk of " + std::to_string(length) + " bytes in a file of " +
+                   std::to_string(size) + " (expected chunks that fit in the file)";
+        in.seekg(static_cast<std::streamoff>(at));
+    }
+    return std::nullopt;
+}
+
 // Samples per mixing buffer: about 21 ms at 48 kHz, short enough that a sound starts with its
 // event, long enough not to underrun on a busy frame.
 constexpr int kBufferSamples = 1024;
@@ -119,15 +152,36 @@ void Audio::setPaused(bool paused) {
 Mix_Chunk* Audio::clip(const std::string& path) {
     if (!open_) return nullptr;
     if (const auto it = clips_.find(path); it != clips_.end()) return it->second;
-    Mix_Chunk* chunk = nullptr;
-    if (std::string why; !isAcceptableContentPath(path, why)) {
-        devLog("audio: clip path \"" + path + "\" refused: " + why);
-    } else {
-        chunk = Mix_LoadWAV((contentRoot_ + "/" + path).c_str());
-        if (chunk == nullptr) devLog("audio: cannot load clip \"" + path + "\": " + Mix_GetError());
+    if (auto fault = clipFault(path)) devLog("audio: " + *fault);
+    return clips_[path];
+}
+
+std::optional<std::string> Audio::clipFault(const std::string& path) {
+    if (!clips_.contains(path)) {
+        std::string fault;
+        clips_[path] = load(path, fault);
+        if (!fault.empty()) clipFaults_[path] = fault;
     }
-    clips_[path] = chunk;
+    const auto it = clipFaults_.find(path);
+    return it == clipFaults_.end() ? std::nullopt : std::optional<std::string>(it->second);
+}
+
+Mix_Chunk* Audio::load(const std::string& path, std::string& fault) const {
+    if (auto why = pathOrHeaderFault(path)) {
+        fault = "clip path \"" + path + "\" refused: " + *why;
+        return nullptr;
+    }
+    Mix_Chunk* chunk = open_ ? Mix_LoadWAV((contentRoot_ + "/" + path).c_str()) : nullptr;
+    if (chunk == nullptr)
+        fault =
+            "cannot load clip \"" + path + "\": " + (open_ ? Mix_GetError() : "no sound device");
     return chunk;
+}
+
+std::optional<std::string> Audio::pathOrHeaderFault(const std::string& path) const {
+    if (std::string why; !isAcceptableContentPath(path, why)) return why;
+    if (auto escape = linkEscapeFault(contentRoot_, path)) return escape;
+    return wavHeaderFault(std::filesystem::path(contentRoot_) / path);
 }
 
 int Audio::takeChannel() {

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,10 @@ class Audio : public FrameModule {
     /// The decoded clip of a content-relative path (WAV or OGG), loaded once; null (logged once
     /// per path) when it cannot be used. Paths that leave the content folder are refused.
     Mix_Chunk* clip(const std::string& path);
+    /// Why a clip cannot be used (a refused path, a WAV whose header claims more than the file
+    /// holds, a file that does not decode), or nothing; the clip is then loaded. Without a
+    /// device nothing decodes: the check opens a silent one.
+    [[nodiscard]] std::optional<std::string> clipFault(const std::string& path);
     /// A channel of its own for a source, or -1 without a device.
     int takeChannel();
     void giveBackChannel(int channel);
@@ -86,5 +91,9 @@ class Audio : public FrameModule {
         std::unique_ptr<ChannelFilter> filter = std::make_unique<ChannelFilter>();
     };
     std::vector<Channel> channels_;
+    [[nodiscard]] std::optional<std::string> pathOrHeaderFault(const std::string& path) const;
+    Mix_Chunk* load(const std::string& path, std::string& fault) const;
+
     std::map<std::string, Mix_Chunk*> clips_;
+    std::map<std::string, std::string> clipFaults_;
 };

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/Log.hpp"
+#include "platform/animation/ContentAssets.hpp"
 
 namespace {
 constexpr const char* kFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
@@ -86,6 +87,10 @@ void SdlRenderer::endFrame() {
 TextureId SdlRenderer::texture(const std::filesystem::path& file) {
     const std::string key = file.string();
     if (const auto it = texturesByPath_.find(key); it != texturesByPath_.end()) return it->second;
+    if (auto fault = ContentAssets::pictureFault(file)) {
+        devLog("picture " + key + " is not loaded: " + *fault);
+        return texturesByPath_[key] = 0;
+    }
     TextureId id = 0;
     if (SDL_Surface* surface = IMG_Load(key.c_str())) {
         if (SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, surface)) {

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/ContentFolder.hpp"
 #include "platform/FieldCodec.hpp"
 #include "platform/PartReaderKit.hpp"
 #include "platform/PartReaders.hpp"
@@ -76,6 +77,10 @@ std::shared_ptr<const CutsceneTimeline> readTimeline(const json& value,
         AssetPath path;
         FieldCodec<AssetPath>::read(value, path, field);
         if (path.path.empty()) return nullptr;
+        if (auto escape = linkEscapeFault(contentRoot, path.path)) {
+            field.fault(*escape);
+            return nullptr;
+        }
         std::ifstream in(contentRoot + "/" + path.path);
         text = json::parse(in, nullptr, /*allow_exceptions=*/false, /*ignore_comments=*/true);
         if (!in || text.is_discarded()) {

@@ -96,7 +96,10 @@ void checkOne(const fs::path& contentDir, const fs::path& file, const CheckHooks
     const std::size_t before = faults.size();
     std::error_code ec;
     if (fs::is_regular_file(schema, ec)) checkAgainstSchema(level->json(), name, schema, faults);
-    if (faults.size() == before) loaderChecks(kind, contentDir, file, *level, hooks, faults);
+    // The scene list's reader takes any JSON and finds what the schema cannot see (names,
+    // missing files), so both run; other files are built only when their shape is sound.
+    if (faults.size() == before || kind == FileKind::SceneList)
+        loaderChecks(kind, contentDir, file, *level, hooks, faults);
 }
 
 std::vector<fs::path> jsonFilesIn(const fs::path& folder) {
@@ -108,6 +111,21 @@ std::vector<fs::path> jsonFilesIn(const fs::path& folder) {
             out.push_back(entry.path());
     std::sort(out.begin(), out.end());
     return out;
+}
+
+bool isClip(const fs::path& file) {
+    return file.extension() == ".wav" || file.extension() == ".ogg";
+}
+
+void checkClips(const fs::path& contentDir, const fs::path& folder, const CheckHooks& hooks,
+                FaultList& faults) {
+    if (!hooks.audio) return;
+    std::vector<fs::path> clips;
+    std::error_code ec;
+    for (const auto& entry : fs::recursive_directory_iterator(folder, ec))
+        if (entry.is_regular_file() && isClip(entry.path())) clips.push_back(entry.path());
+    std::sort(clips.begin(), clips.end());
+    for (const fs::path& clip : clips) hooks.audio(displayName(contentDir, clip), faults);
 }
 
 FaultList withoutRepeats(const FaultList& faults) {
@@ -126,6 +144,7 @@ FaultList checkContent(const fs::path& contentDir, const CheckHooks& hooks) {
     for (const char* folder : {"scenes", "templates", "animations"})
         for (const fs::path& file : jsonFilesIn(contentDir / folder))
             checkOne(contentDir, file, hooks, faults);
+    checkClips(contentDir, contentDir, hooks, faults);
     return withoutRepeats(faults);
 }
 
@@ -140,6 +159,9 @@ FaultList checkContentFile(const fs::path& contentDir, const fs::path& file,
         for (const fs::path& f : jsonFilesIn(file))
             if (fs::weakly_canonical(f, ec).parent_path() != schemas)
                 checkOne(contentDir, f, hooks, faults);
+        checkClips(contentDir, file, hooks, faults);
+    } else if (isClip(file)) {
+        if (hooks.audio) hooks.audio(displayName(contentDir, file), faults);
     } else {
         checkOne(contentDir, file, hooks, faults);
     }

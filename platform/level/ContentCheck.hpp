@@ -21,10 +21,14 @@ struct CheckHooks {
     /// Checks an animator controller file (content-relative path), appending its faults; only
     /// the schema is checked when empty.
     std::function<void(const std::string& relative, FaultList& faults)> animation;
+    /// Decodes a sound clip (content-relative path), appending why it cannot be played; clips
+    /// are not looked at when empty.
+    std::function<void(const std::string& relative, FaultList& faults)> audio;
 };
 
 /// Checks project.json, scenes.json, every scene it lists, every template and every animation
-/// file of the content folder. Returns each fault once, in file order.
+/// file of the content folder, and decodes every sound clip in it. Returns each fault once, in
+/// file order.
 FaultList checkContent(const std::filesystem::path& contentDir, const CheckHooks& hooks = {});
 
 /// Checks one file; its kind comes from where it lies in the content folder (scenes/,

@@ -22,6 +22,8 @@ class Parser {
         : text_(text), lines_(lines) {}
 
     json document() {
+        // Editors may start a UTF-8 file with a byte-order mark; it is no part of the document.
+        if (text_.starts_with("\xEF\xBB\xBF")) pos_ = 3;
         skipSpace();
         const int line = line_;
         json value = parseValue(0);
@@ -237,6 +239,44 @@ class Parser {
         return 0x10000 + ((first - 0xD800) << 10) + (second - 0xDC00);
     }
 
+    /// Bytes of the well-formed UTF-8 character at pos_ (no overlong form, no surrogate, at
+    /// most U+10FFFF), or 0.
+    [[nodiscard]] std::size_t utf8Length() const {
+        const auto byte = [&](std::size_t i) {
+            return pos_ + i < text_.size() ? static_cast<unsigned char>(text_[pos_ + i]) : 0u;
+        };
+        const unsigned lead = byte(0);
+        std::size_t length = 0;
+        unsigned low = 0x80, high = 0xBF;  // the second byte's range
+        if (lead >= 0xC2 && lead <= 0xDF) {
+            length = 2;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            length = 3;
+            if (lead == 0xE0) low = 0xA0;
+            if (lead == 0xED) high = 0x9F;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            length = 4;
+            if (lead == 0xF0) low = 0x90;
+            if (lead == 0xF4) high = 0x8F;
+        } else {
+            return 0;
+        }
+        if (byte(1) < low || byte(1) > high) return 0;
+        for (std::size_t i = 2; i < length; ++i)
+            if (byte(i) < 0x80 || byte(i) > 0xBF) return 0;
+        return length;
+    }
+
+    void appendUtf8Sequence(std::string& out) {
+        const std::size_t length = utf8Length();
+        if (length == 0)
+            fail("byte " + std::to_string(static_cast<unsigned char>(text_[pos_])) +
+                     " is no UTF-8 character",
+                 "text in UTF-8");
+        out.append(text_.substr(pos_, length));
+        pos_ += length;
+    }
+
     std::string parseString() {
         ++pos_;
         std::string out;
@@ -247,6 +287,11 @@ class Parser {
             if (static_cast<unsigned char>(c) < 0x20) {
                 --pos_;
                 fail("a control character or line break inside a string", "\\n or another escape");
+            }
+            if (static_cast<unsigned char>(c) >= 0x80) {
+                --pos_;
+                appendUtf8Sequence(out);
+                continue;
             }
             if (c != '\\') {
                 out += c;
@@ -279,9 +324,13 @@ class Parser {
                 case 't':
                     out += '\t';
                     break;
-                case 'u':
-                    appendUtf8(out, parseEscapedCodePoint());
+                case 'u': {
+                    const unsigned cp = parseEscapedCodePoint();
+                    // A NUL cuts a text short wherever it reaches a C interface (names, paths).
+                    if (cp == 0) fail("a \\u0000 (NUL) inside a string", "text without NUL");
+                    appendUtf8(out, cp);
                     break;
+                }
                 default:
                     fail(std::string("an unknown escape \\") + e,
                          "one of \\\" \\\\ \\/ \\b \\f \\n \\r \\t \\u");

@@ -1,5 +1,6 @@
 #include "platform/level/LevelContent.hpp"
 
+#include "platform/ContentFolder.hpp"
 #include "platform/Log.hpp"
 #include "platform/World.hpp"
 #include "platform/level/AssetPath.hpp"
@@ -43,6 +44,8 @@ std::vector<SceneEntry> readSceneList(const JsonText& json, const std::string& d
             r.fault("not a string (expected a content-relative file name)");
         } else if (!isAcceptableContentPath(file.get_ref<const std::string&>(), why)) {
             r.fault(why + " (expected a file inside the content folder)");
+        } else if (auto escape = linkEscapeFault(contentDir, file.get<std::string>())) {
+            r.fault(*escape);
         } else if (std::error_code ec;
                    !std::filesystem::is_regular_file(contentDir / file.get<std::string>(), ec)) {
             r.fault("the file " + file.get<std::string>() +
@@ -68,20 +71,27 @@ std::shared_ptr<LevelContent> LevelContent::open(const std::filesystem::path& co
 bool LevelContent::buildScene(World& world, const std::string& file, FaultPolicy policy,
                               FaultList& faults) {
     const std::size_t before = faults.size();
+    // The scene list was checked when the scenes were registered; a link may have changed since.
+    if (auto escape = linkEscapeFault(folder_, file)) {
+        faults.push_back(faultText(file, 1, "", *escape));
+        return false;
+    }
     auto level = LevelFile::read(folder_ / file, file, faults);
     if (level != nullptr) buildLevel(world, *level, context(), LevelShape::Scene, policy, faults);
     return faults.size() == before;
 }
 
 bool LevelContent::registerScenes(World& world, const std::shared_ptr<LevelContent>& content,
-                                  FaultList& faults) {
+                                  FaultList& faults,
+                                  const std::function<std::unique_ptr<World>()>& scratchWorld) {
     const std::size_t before = faults.size();
     auto list = LevelFile::read(content->folder_ / kSceneListFile, kSceneListFile, faults);
     if (list == nullptr) return false;
     for (const SceneEntry& entry :
          readSceneList(list->json(), kSceneListFile, content->folder_, faults)) {
-        World scratch;
-        if (!content->buildScene(scratch, entry.file, FaultPolicy::AlwaysDiscard, faults)) {
+        const std::unique_ptr<World> scratch =
+            scratchWorld ? scratchWorld() : std::make_unique<World>();
+        if (!content->buildScene(*scratch, entry.file, FaultPolicy::AlwaysDiscard, faults)) {
             devLog("scene \"" + entry.name + "\" has faults and is not registered");
             continue;
         }

@@ -7,6 +7,7 @@
 //   } }
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -48,8 +49,11 @@ class LevelContent {
     /// by a trial build that runs no creation step) is not registered, so loading it is refused.
     /// Loading a registered scene reads its file again; faults then refuse the build and are
     /// logged. Returns true when the list and every scene were clean.
+    /// `scratchWorld` makes the worlds of the trial builds: give it the modules that check a
+    /// scene's assets (sheets, animators), or a faulty asset passes here and fails at the load.
     static bool registerScenes(World& world, const std::shared_ptr<LevelContent>& content,
-                               FaultList& faults);
+                               FaultList& faults,
+                               const std::function<std::unique_ptr<World>()>& scratchWorld = {});
 
   private:
     LevelContent(std::filesystem::path folder, ProjectSettings settings);

@@ -1,5 +1,6 @@
 #include "platform/level/TemplateLibrary.hpp"
 
+#include "platform/ContentFolder.hpp"
 #include "platform/Log.hpp"
 #include "platform/SceneRegistry.hpp"
 #include "platform/World.hpp"
@@ -28,6 +29,11 @@ TemplateLibrary::Entry TemplateLibrary::load(const std::string& name) {
     const std::filesystem::path path = folder_ / (name + ".json");
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec)) return entry;
+    if (auto escape = linkEscapeFault(folder_, name + ".json")) {
+        entry.faults.push_back(faultText(displayName(name), 1, "", *escape));
+        entry.status = Status::Faulty;
+        return entry;
+    }
     auto file = LevelFile::read(path, displayName(name), entry.faults);
     if (file != nullptr) {
         // Placed in the cache before the trial build so references to itself resolve.

@@ -1,5 +1,8 @@
 #include "platform/replay/Replay.hpp"
 
+#include <SDL.h>
+
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -82,6 +85,46 @@ void needWords(const std::vector<std::string_view>& w, std::size_t count, const 
         throw Fault{std::string("wrong number of words (expected \"") + form + "\")"};
 }
 
+// Names are short words ("Left Shift", "DpadLeft"); anything longer is not a name.
+constexpr std::size_t kLongestName = 32;
+// The gamepad's buttons and sticks as the input backend names them.
+constexpr std::string_view kPadButtons[] = {
+    "A",      "B",        "X",        "Y",        "Back", "Start", "LeftShoulder", "RightShoulder",
+    "DpadUp", "DpadDown", "DpadLeft", "DpadRight"};
+constexpr std::string_view kPadAxes[] = {"LeftX", "LeftY"};
+
+template <class Known>
+bool listed(std::string_view name, const Known& known) {
+    return std::find(std::begin(known), std::end(known), name) != std::end(known);
+}
+
+bool isKeyName(const std::string& name) {
+    return SDL_GetKeyFromName(name.c_str()) != SDLK_UNKNOWN;
+}
+
+bool isNamedInput(const std::string& name) {
+    static const Input::Bindings inputs = Input::defaultBindings();
+    return inputs.contains(name);
+}
+
+/// A name from the replay, refused unless `known` knows it; says what was expected.
+std::string knownName(std::string name, bool (*known)(const std::string&), const char* what) {
+    const bool plain = name.size() <= kLongestName && name.find('\0') == std::string::npos;
+    if (!plain || !known(name)) {
+        const std::string shown =
+            plain ? name : name.substr(0, std::min(name.find('\0'), kLongestName)) + "...";
+        throw Fault{"\"" + shown + "\" is not a " + what + " (expected a " + what + " name)"};
+    }
+    return name;
+}
+
+bool isPadButton(const std::string& name) {
+    return listed(name, kPadButtons);
+}
+bool isPadAxis(const std::string& name) {
+    return listed(name, kPadAxes);
+}
+
 // Canvas positions may lie a little off the canvas (a finger sliding past the edge), not miles.
 constexpr float kCanvasReach = 10000.0f;
 
@@ -97,7 +140,8 @@ InputEvent readEvent(const std::vector<std::string_view>& w) {
                         " NAME down|up\")"};
         const bool down = downOrUp(w.back());
         const std::string name = joined(w, 2, w.size() - 1);
-        return kind == "key" ? InputEvent::key(name, down) : InputEvent::button(name, down);
+        if (kind == "key") return InputEvent::key(knownName(name, isKeyName, "key"), down);
+        return InputEvent::button(knownName(name, isNamedInput, "named input"), down);
     }
     if (kind == "touch") {
         needWords(w, 6, "FRAME touch ID began|moved|ended X Y");
@@ -121,11 +165,13 @@ InputEvent readEvent(const std::vector<std::string_view>& w) {
     }
     if (kind == "pad") {
         needWords(w, 4, "FRAME pad BUTTON down|up");
-        return InputEvent::padButton(std::string(w[2]), downOrUp(w[3]));
+        return InputEvent::padButton(knownName(std::string(w[2]), isPadButton, "gamepad button"),
+                                     downOrUp(w[3]));
     }
     if (kind == "padaxis") {
         needWords(w, 4, "FRAME padaxis AXIS VALUE");
-        return InputEvent::padAxis(std::string(w[2]), number(w[3], -1.0f, 1.0f));
+        return InputEvent::padAxis(knownName(std::string(w[2]), isPadAxis, "gamepad stick"),
+                                   number(w[3], -1.0f, 1.0f));
     }
     throw Fault{"unknown input \"" + std::string(kind) +
                 "\" (expected key, button, touch, mouse, pad or padaxis)"};
@@ -176,8 +222,11 @@ long Replay::lastFrame() const {
 
 std::optional<Replay> parseReplay(std::string_view text, std::string& error) {
     Replay replay;
+    // Lines first: the events are kept without the slack of a growing list.
+    replay.events.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
     bool headerSeen = false;
     int lineNumber = 0;
+    int endLine = 0;
     while (!text.empty()) {
         ++lineNumber;
         const std::size_t end = std::min(text.find('\n'), text.size());
@@ -194,6 +243,7 @@ std::optional<Replay> parseReplay(std::string_view text, std::string& error) {
                 headerSeen = true;
                 continue;
             }
+            if (w[0] == "end") endLine = lineNumber;
             readLine(w, replay);
         } catch (const Fault& f) {
             error = "line " + std::to_string(lineNumber) + ": " + f.message;
@@ -206,7 +256,7 @@ std::optional<Replay> parseReplay(std::string_view text, std::string& error) {
     }
     if (replay.endFrame >= 0 && !replay.events.empty() &&
         replay.events.back().frame > replay.endFrame) {
-        error = "end " + std::to_string(replay.endFrame) +
+        error = "line " + std::to_string(endLine) + ": end " + std::to_string(replay.endFrame) +
                 " comes before the last input, at frame " +
                 std::to_string(replay.events.back().frame) + " (expected end after every input)";
         return std::nullopt;
@@ -227,10 +277,11 @@ std::optional<Replay> loadReplay(const std::string& path, std::string& error) {
                 std::to_string(kMaxReplayBytes / (1024 * 1024)) + " MB)";
         return std::nullopt;
     }
+    // Read once into one buffer: the text is kept only while it is parsed.
+    std::string text(static_cast<std::size_t>(in.tellg()), '\0');
     in.seekg(0);
-    std::ostringstream text;
-    text << in.rdbuf();
-    std::optional<Replay> replay = parseReplay(text.str(), error);
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    std::optional<Replay> replay = parseReplay(text, error);
     if (!replay) error = path + ":" + error.substr(std::strlen("line "));
     return replay;
 }

@@ -107,3 +107,23 @@ INSTANTIATE_TEST_SUITE_P(Chain, PhoneLayout, ::testing::ValuesIn(kChain), [](con
     std::erase(name, ' ');
     return name;
 });
+
+// Wherever a hint shows, on any screen shape, it leaves the health bars, their labels and the
+// buttons at the top readable.
+TEST_P(PhoneLayout, HintsNeverCoverTheHud) {
+    const SceneWidgets scene(GetParam());
+    const std::vector<Shown> all = scene.all<UiWidget>(false);
+    for (const float aspect : {4.0f / 3.0f, 16.0f / 9.0f, 21.0f / 9.0f}) {
+        const Vec2 canvas = canvasFor(aspect, 1.0f);
+        for (const Shown& hint : all) {
+            if (!hint.name.starts_with("Hint")) continue;
+            for (const Shown& other : all) {
+                const bool hud = dynamic_cast<const UiSlider*>(other.widget) != nullptr ||
+                                 other.name.ends_with("Label") || other.name.ends_with("Button");
+                if (hud && other.widget->sortingOrder < 30)
+                    EXPECT_FALSE(overlap(hint.widget->rect, other.widget->rect, canvas))
+                        << hint.name << " and " << other.name << " at " << aspect;
+            }
+        }
+    }
+}

@@ -1,6 +1,7 @@
 // The content the game ships, checked the way `tolvaren check` does.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -12,6 +13,7 @@
 #include "platform/Log.hpp"
 #include "platform/level/ContentCheck.hpp"
 #include "platform/level/LevelContent.hpp"
+#include "tests/support/PngHeader.hpp"
 
 namespace fs = std::filesystem;
 
@@ -63,6 +65,152 @@ TEST(ShippedContent, MissingArtIsAFaultOfTheSceneOrController) {
         const FaultList faults = checkContent(copy, contentCheckHooks(copy.string()));
         ASSERT_FALSE(faults.empty());
         EXPECT_NE(faults.front().find(c.expected), std::string::npos) << faults.front();
+        fs::remove_all(copy);
+    }
+    devlog::setStderr(true);
+}
+
+namespace {
+bool hasFaultWith(const FaultList& faults, const std::string& text) {
+    return std::any_of(faults.begin(), faults.end(),
+                       [&](const std::string& f) { return f.find(text) != std::string::npos; });
+}
+}  // namespace
+
+TEST(ShippedContent, ASceneWithAFaultyPictureSheetOrAnimatorIsRefused) {
+    struct Case {
+        const char* file;
+        std::string contents;
+        const char* fault;
+    };
+    const Case cases[] = {
+        {"art/buffalo.png", support::pngHeaderClaiming(30000), "30000 x 30000 pixels"},
+        {"art/buffalo.png", support::pngHeaderClaiming(4097), "4097 x 4097 pixels"},
+        {"art/buffalo.png", "GIF89a", "cannot read the PNG"},
+        {"art/buffalo.json", "{ \"frames\": ", "art/buffalo.json"},
+        {"animations/buffalo.json", "{ \"states\": 7 }", "animations/buffalo.json"},
+    };
+    devlog::setStderr(false);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file + (": " + c.contents.substr(0, 12)));
+        const fs::path copy = copyOfContent("faulty-asset");
+        std::ofstream(copy / c.file, std::ios::binary | std::ios::trunc) << c.contents;
+
+        const FaultList faults = checkContent(copy, contentCheckHooks(copy.string()));
+        EXPECT_TRUE(hasFaultWith(faults, c.fault)) << (faults.empty() ? "" : faults.front());
+        // Only Level 2 has the buffalo: it is left out, the rest still plays.
+        const std::unique_ptr<World> world = buildGame(copy.string(), true);
+        ASSERT_NE(world, nullptr);
+        const std::vector<std::string> names = world->scenes().names();
+        EXPECT_EQ(std::count(names.begin(), names.end(), "Level 2"), 0);
+        EXPECT_EQ(std::count(names.begin(), names.end(), "Level 1"), 1);
+        fs::remove_all(copy);
+    }
+    devlog::setStderr(true);
+}
+
+TEST(ShippedContent, AFileLinkedFromOutsideTheContentFolderIsRefused) {
+    struct Case {
+        const char* file;
+        bool outside;
+    };
+    // Each file Level 2 needs, put elsewhere unchanged and linked to from its place.
+    const Case cases[] = {
+        {"scenes/level2.json", true},  {"templates/BushFlattened.json", true},
+        {"art/buffalo.json", true},    {"animations/buffalo.json", true},
+        {"scenes/level2.json", false},
+    };
+    devlog::setStderr(false);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + (c.outside ? " outside" : " inside"));
+        const fs::path copy = copyOfContent("linked");
+        const fs::path elsewhere = c.outside ? fs::temp_directory_path() / "tolvaren-linked-file"
+                                             : copy / "scenes" / "moved.json";
+        fs::remove(elsewhere);
+        fs::rename(copy / c.file, elsewhere);
+        fs::create_symlink(elsewhere, copy / c.file);
+
+        const FaultList faults = checkContent(copy, contentCheckHooks(copy.string()));
+        EXPECT_EQ(hasFaultWith(faults, "a link that leads outside the content folder"), c.outside)
+            << (faults.empty() ? "" : faults.front());
+        const std::unique_ptr<World> world = buildGame(copy.string(), true);
+        ASSERT_NE(world, nullptr);
+        const std::vector<std::string> names = world->scenes().names();
+        EXPECT_EQ(std::count(names.begin(), names.end(), "Level 2"), c.outside ? 0 : 1);
+        fs::remove_all(copy);
+        fs::remove(elsewhere);
+    }
+    devlog::setStderr(true);
+}
+
+namespace {
+/// A 44-byte WAV whose data chunk claims 4 GB.
+std::string wavClaimingFourGigabytes() {
+    std::string wav(
+        "RIFF\x24\0\0\0WAVEfmt \x10\0\0\0\x01\0\x01\0\x22\x56\0\0\x44\xac\0\0\x02\0\x10\0"
+        "data\xff\xff\xff\xff",
+        44);
+    return wav;
+}
+}  // namespace
+
+TEST(ShippedContent, EverySoundClipIsDecodedByTheCheck) {
+    struct Case {
+        const char* file;
+        std::string contents;
+        const char* fault;
+    };
+    const Case cases[] = {
+        {"audio/bite.wav", "not a sound at all", "cannot load clip"},
+        {"audio/bite.wav", "", "cannot load clip"},
+        {"audio/bite.wav", wavClaimingFourGigabytes(), "a WAV chunk of 4294967295 bytes"},
+        {"audio/bossLoop.ogg", "OggS and then nothing", "cannot load clip"},
+    };
+    devlog::setStderr(false);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + ": " + c.fault);
+        const fs::path copy = copyOfContent("clips");
+        std::ofstream(copy / c.file, std::ios::binary | std::ios::trunc) << c.contents;
+        const CheckHooks hooks = contentCheckHooks(copy.string());
+        for (const FaultList& faults :
+             {checkContent(copy, hooks), checkContentFile(copy, copy / c.file, hooks)}) {
+            ASSERT_EQ(faults.size(), 1u) << ::testing::PrintToString(faults);
+            EXPECT_EQ(faults[0].rfind(std::string(c.file) + ": ", 0), 0u) << faults[0];
+            EXPECT_NE(faults[0].find(c.fault), std::string::npos) << faults[0];
+        }
+        fs::remove_all(copy);
+    }
+    devlog::setStderr(true);
+}
+
+TEST(ShippedContent, Level1WithAByteOrderMarkPlaysAndWithABrokenNameIsRefused) {
+    struct Case {
+        const char* name;
+        std::string from, to;
+        const char* fault;  // none: the scene is clean
+    };
+    const Case cases[] = {
+        {"byte-order mark", "{", "\xef\xbb\xbf{", nullptr},
+        {"invalid UTF-8", "\"Far Hills\"", "\"Far \xff Hills\"", "byte 255 is no UTF-8 character"},
+        {"NUL", "\"Far Hills\"", "\"Far\\u0000Hills\"", "NUL"},
+    };
+    devlog::setStderr(false);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path copy = copyOfContent("names");
+        replaceInFile(copy / "scenes/level1.json", c.from, c.to);
+        const FaultList faults = checkContent(copy, contentCheckHooks(copy.string()));
+        if (c.fault == nullptr) {
+            EXPECT_TRUE(faults.empty()) << faults.front();
+        } else {
+            ASSERT_FALSE(faults.empty());
+            EXPECT_EQ(faults.front().rfind("scenes/level1.json:", 0), 0u) << faults.front();
+            EXPECT_NE(faults.front().find(c.fault), std::string::npos) << faults.front();
+        }
+        const std::unique_ptr<World> world = buildGame(copy.string(), true);
+        ASSERT_NE(world, nullptr);
+        const std::vector<std::string> names = world->scenes().names();
+        EXPECT_EQ(std::count(names.begin(), names.end(), "Level 1"), c.fault == nullptr ? 1 : 0);
         fs::remove_all(copy);
     }
     devlog::setStderr(true);

@@ -1,5 +1,8 @@
 // A content folder as the game uses it: project settings, the scene list and loading scenes by
 // name, and the check command over files and schemas.
+#include <algorithm>
+#include <fstream>
+
 #include "platform/level/AssetPath.hpp"
 #include "platform/level/ContentCheck.hpp"
 #include "platform/level/JsonText.hpp"
@@ -110,6 +113,36 @@ TEST(ContentCheck, SchemaFaultsNameTheLineAndTheField) {
     }
 }
 
+TEST(ContentCheck, TheSceneListReportsTheSchemasFaultsAndTheLoadersTogether) {
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::temp_directory_path() / "tolvaren-scene-list-check";
+    fs::remove_all(folder);
+    fs::create_directories(folder / "scenes");
+    fs::copy(shippedContent() / "schemas", folder / "schemas", fs::copy_options::recursive);
+    fs::copy_file(shippedContent() / "project.json", folder / "project.json");
+    std::ofstream(folder / "scenes.json") << R"({
+  "scenes": {
+    "Number": 3,
+    "Missing": "scenes/missing.json",
+    "../Climber": "scenes/x.json",
+    "Escape": "scenes/../../outside.json"
+  },
+  "extra": true
+})";
+    const FaultList faults = checkContentFile(folder, folder / "scenes.json");
+    // The schema sees a number and an unknown key; only the reader sees names and files.
+    for (const char* expected :
+         {"scenes.json:3: scenes.Number: ", "scenes.json:8: extra",
+          "scenes.json:4: scenes.Missing: ", "\"../Climber\" is not a scene name",
+          "scenes.json:6: scenes.Escape: "}) {
+        const bool found = std::any_of(faults.begin(), faults.end(), [&](const std::string& f) {
+            return f.find(expected) != std::string::npos;
+        });
+        EXPECT_TRUE(found) << expected << " in " << ::testing::PrintToString(faults);
+    }
+    fs::remove_all(folder);
+}
+
 TEST_F(LevelTest, CheckingTheFixtureContentFindsTheFaultyScene) {
     const int creationsBefore = EveryField::creations;
     const FaultList faults = checkContent(levelFixtures() / "content");
@@ -134,6 +167,18 @@ TEST(JsonTextLines, ValuesKnowTheirLinesAcrossComments) {
     EXPECT_EQ(json.lineOf(nlohmann::json(1)), 0);
 }
 
+TEST(JsonTextLines, AByteOrderMarkStartsADocumentAndUtf8TextIsKept) {
+    JsonText json;
+    std::string error;
+    int line = 0;
+    ASSERT_TRUE(json.parse(
+        "\xef\xbb\xbf{\n\"name\": \"R\xc3\xa9nard \xe2\x82\xac \xf0\x9f\x90\xba\"}", error, line))
+        << error;
+    EXPECT_EQ(json.root()["name"].get<std::string>(),
+              "R\xc3\xa9nard \xe2\x82\xac \xf0\x9f\x90\xba");
+    EXPECT_EQ(json.lineOf(json.root()["name"]), 2);
+}
+
 TEST(JsonTextLines, SyntaxFaultsSayWhereAndWhat) {
     struct Case {
         const char* text;
@@ -148,6 +193,14 @@ TEST(JsonTextLines, SyntaxFaultsSayWhereAndWhat) {
         {"[\"\\ud800\"]", 1, "lone high surrogate"},
         {"[1] 2", 1, "text after the end"},
         {"[01]", 1, "(expected ',' or ']')"},
+        {"[\"\\u0000\"]", 1, "NUL"},
+        {"{\"name\": \"a\\u0000b\"}", 1, "NUL"},
+        {"\n[\"\x80\"]", 2, "byte 128 is no UTF-8 character"},
+        {"[\"\xc0\xaf\"]", 1, "byte 192 is no UTF-8"},          // overlong '/'
+        {"[\"\xed\xa0\x80\"]", 1, "byte 237 is no UTF-8"},      // a surrogate
+        {"[\"\xf4\x90\x80\x80\"]", 1, "byte 244 is no UTF-8"},  // past U+10FFFF
+        {"[\"\xe2\x82\"]", 1, "byte 226 is no UTF-8"},          // cut short
+        {"[\"\xef\xbb\xbf\"]\xef\xbb\xbf", 1, "text after the end"},
     };
     for (const Case& c : cases) {
         JsonText json;

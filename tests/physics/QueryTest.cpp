@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <tuple>
 
 #include "tests/physics/PhysicsFixture.hpp"
 
@@ -130,15 +131,59 @@ TEST(PhysicsQueries, CircleCastMeetsATargetBesideTheLineThatARayMisses) {
     EXPECT_LT(hit->normal.y, 0.0f);
 }
 
-TEST(PhysicsQueries, CircleCastStartingInsideHitsAtDistanceZero) {
+TEST(PhysicsQueries, CastsStartingInsideHitAtDistanceZero) {
+    struct Case {
+        const char* name;
+        std::function<std::optional<PhysicsHit>(Physics&, Vec2 from, Vec2 along)> query;
+    };
+    const Case cases[] = {
+        {"raycast", [](Physics& p, Vec2 from,
+                       Vec2 along) { return p.raycast(from, along, 20, LayerMask::all()); }},
+        {"raycastAll, nearest",
+         [](Physics& p, Vec2 from, Vec2 along) -> std::optional<PhysicsHit> {
+             std::vector<PhysicsHit> all = p.raycastAll(from, along, 20, LayerMask::all());
+             if (all.empty()) return std::nullopt;
+             return all.front();
+         }},
+        {"circleCast",
+         [](Physics& p, Vec2 from, Vec2 along) {
+             return p.circleCast(from, 0.25f, along, 20, LayerMask::all());
+         }},
+    };
+    PhysicsWorld scene;
+    scene.box("around", {0, 0}, {2, 2}, nullptr);
+    scene.circle("roundAround", {0, 10}, 1.0f);
+    scene.box("ahead", {6, 0}, {1, 1}, nullptr);
+    scene.box("above", {0, 16}, {1, 1}, nullptr);
+    for (const Case& c : cases) {
+        for (const auto& [from, along, inside] :
+             {std::tuple{Vec2{0.5f, 0}, Vec2{1, 0}, "around"},
+              std::tuple{Vec2{-0.5f, 0}, Vec2{1, 0}, "around"},
+              std::tuple{Vec2{0.2f, 10.3f}, Vec2{0, 1}, "roundAround"}}) {
+            const std::optional<PhysicsHit> hit = c.query(scene.physics, from, along);
+            ASSERT_TRUE(hit) << c.name << " from inside " << inside;
+            EXPECT_EQ(hit->object->name(), inside) << c.name;
+            EXPECT_EQ(hit->distance, 0.0f) << c.name;
+            EXPECT_EQ(hit->point, from) << c.name;
+        }
+    }
+}
+
+TEST(PhysicsQueries, RaycastAllListsTheColliderItStartsInThenThoseAhead) {
     PhysicsWorld scene;
     scene.box("around", {0, 0}, {2, 2}, nullptr);
     scene.box("ahead", {6, 0}, {1, 1}, nullptr);
-    const std::optional<PhysicsHit> hit =
-        scene.physics.circleCast({0.5f, 0}, 0.25f, {1, 0}, 20, LayerMask::all());
-    ASSERT_TRUE(hit);
-    EXPECT_EQ(hit->object->name(), "around");
-    EXPECT_EQ(hit->distance, 0.0f);
+    const std::vector<PhysicsHit> hits =
+        scene.physics.raycastAll({0.5f, 0}, {1, 0}, 20, LayerMask::all());
+    EXPECT_EQ(namesOf(hits), (std::vector<std::string>{"around", "ahead"}));
+    EXPECT_FALSE(scene.physics.raycast({0.5f, 0}, {1, 0}, 0, LayerMask::all()))
+        << "a ray of no length is blind, also inside a collider";
+    // A ray from outside meets the box on its surface, not at its start.
+    const std::optional<PhysicsHit> fromOutside =
+        scene.physics.raycast({-3, 0}, {1, 0}, 20, LayerMask::all());
+    ASSERT_TRUE(fromOutside);
+    EXPECT_EQ(fromOutside->object->name(), "around");
+    EXPECT_NEAR(fromOutside->distance, 2.0f, 1e-4f);
 }
 
 TEST(PhysicsQueries, OverlapAllReturnsEachColliderOnce) {

@@ -18,6 +18,7 @@
 #include "platform/render/RenderModule.hpp"
 #include "platform/render/RenderParts.hpp"
 #include "platform/ui/Widgets.hpp"
+#include "tests/support/PngHeader.hpp"
 
 namespace {
 namespace fs = std::filesystem;
@@ -352,4 +353,17 @@ TEST_F(RenderScene, TextIsNeverDrawnTooSmallToReadOnAPhone) {
     const auto runs = inkedRows(*renderer, kWidth, kHeight);
     ASSERT_EQ(runs.size(), 1u);
     EXPECT_GE(runs.front().second - runs.front().first + 1, 9);
+}
+
+TEST(Pictures, OneTooLargeToDecodeIsRefusedFromItsHeader) {
+    // Decoding the header's 30000 x 30000 pixels would ask for 3.6 GB before finding no data.
+    const fs::path file = fs::temp_directory_path() / "tolvaren_huge_picture.png";
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << support::pngHeaderClaiming(30000);
+    devlog::setStderr(false);
+    const devlog::Capture log;
+    OffscreenRenderer renderer(16, 16);
+    EXPECT_EQ(renderer.texture(file), 0);
+    devlog::setStderr(true);
+    EXPECT_TRUE(log.contains("expected at most 4096 on each side")) << log.lines().size();
+    fs::remove(file);
 }

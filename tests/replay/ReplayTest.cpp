@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include <sstream>
 
 #include "platform/Log.hpp"
@@ -160,7 +163,15 @@ TEST_F(Replays, AMalformedReplayIsRefusedNamingItsLine) {
         {"tolvaren replay 1\n1 touch 1 began 2\n", "line 2: wrong number of words"},
         {"tolvaren replay 1\n1 padaxis LeftX 3\n", "line 2: \"3\" is not a number in range"},
         {"tolvaren replay 1\n1 jump\n", "line 2: unknown input \"jump\""},
-        {"tolvaren replay 1\nend 10\n\n20 key D down\n", "end 10 comes before the last input"},
+        {"tolvaren replay 1\nend 10\n\n20 key D down\n",
+         "line 2: end 10 comes before the last input"},
+        {"tolvaren replay 1\n1 key Hyperspace down\n", "line 2: \"Hyperspace\" is not a key"},
+        {"tolvaren replay 1\n1 button Fly down\n", "line 2: \"Fly\" is not a named input"},
+        {"tolvaren replay 1\n1 pad Turbo down\n", "line 2: \"Turbo\" is not a gamepad button"},
+        {"tolvaren replay 1\n1 padaxis RightX 0.5\n", "line 2: \"RightX\" is not a gamepad stick"},
+        {"tolvaren replay 1\n1 key D" + std::string(1, '\0') + "x down\n",
+         "line 2: \"D...\" is not a key"},
+        {"tolvaren replay 1\n1 key " + std::string(5000, 'D') + " down\n", "line 2: \"DDDD"},
         {"tolvaren replay 1\nscene A\nscene B\n", "line 3: a second scene line"},
     };
     for (const auto& [text, expected] : cases) {
@@ -175,4 +186,17 @@ TEST_F(Replays, AFileFaultNamesTheFileAndLine) {
     std::string error;
     EXPECT_FALSE(loadReplay("/nonexistent/walk.replay", error).has_value());
     EXPECT_NE(error.find("/nonexistent/walk.replay: cannot be read"), std::string::npos) << error;
+    const std::filesystem::path file = std::filesystem::temp_directory_path() / "late-end.replay";
+    std::ofstream(file) << "tolvaren replay 1\nend 5\n9 key D down\n";
+    EXPECT_FALSE(loadReplay(file.string(), error).has_value());
+    EXPECT_NE(error.find(file.string() + ":2: end 5 comes before"), std::string::npos) << error;
+    std::filesystem::remove(file);
+}
+
+TEST_F(Replays, EveryShippedReplayReadsWithItsNames) {
+    for (const auto& entry : std::filesystem::directory_iterator(
+             std::filesystem::path(TOLVAREN_SOURCE_DIR) / "content" / "replays")) {
+        std::string error;
+        EXPECT_TRUE(loadReplay(entry.path().string(), error).has_value()) << error;
+    }
 }
