@@ -61,6 +61,7 @@ class Game {
     this.width = width;
     this.height = height;
     this.state = null;
+    this.fingerDown = false;
     this.lines = [];
     this.waiters = [];
     page.on("console", (message) => this.heard(message.text()));
@@ -133,9 +134,14 @@ class Game {
     return { x: (anchor[0] * canvasWidth + offset[0]) * scale,
              y: this.height - (anchor[1] * 1080 + offset[1]) * scale };
   }
+  /// One touch event. The protocol refuses a move or an end with no finger down, and a second
+  /// start: a finger still down is lifted first, and an end with none down is nothing.
   async touch(type, points) {
+    if (type !== "touchStart" && !this.fingerDown) return;
+    if (type === "touchStart" && this.fingerDown) await this.touch("touchEnd", []);
     await this.page._client().send("Input.dispatchTouchEvent", {
       type, touchPoints: points.map((p, i) => ({ x: p.x, y: p.y, id: p.id ?? i })) });
+    this.fingerDown = type !== "touchEnd";
   }
   async tap(point) {
     await this.touch("touchStart", [point]);
