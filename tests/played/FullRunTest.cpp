@@ -10,17 +10,10 @@
 #include "audio_ui/MusicManager.hpp"
 #include "platform/audio/AudioSource.hpp"
 #include "tests/support/DemoRun.hpp"
+#include "tests/support/SongsPlaying.hpp"
 
 namespace {
-int songsPlaying(World& world) {
-    int count = 0;
-    for (const SceneObject* o : world.allObjects()) {
-        const auto* source = o->getPart<AudioSource>();
-        if (o->getScript<MusicManager>() != nullptr && source != nullptr && source->isPlaying())
-            ++count;
-    }
-    return count;
-}
+using support::songsPlaying;
 
 /// Adds the name of every clip that a source other than the music plays now.
 void collectEffects(World& world, std::set<std::string>& heard) {

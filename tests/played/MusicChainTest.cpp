@@ -7,18 +7,10 @@
 #include "audio_ui/Mute.hpp"
 #include "platform/audio/AudioSource.hpp"
 #include "tests/support/ShippedLevel.hpp"
+#include "tests/support/SongsPlaying.hpp"
 
 namespace {
-/// The music managers' sources that are playing.
-int songsPlaying(World& world) {
-    int count = 0;
-    for (const SceneObject* o : world.allObjects()) {
-        const auto* source = o->getPart<AudioSource>();
-        if (o->getScript<MusicManager>() != nullptr && source != nullptr && source->isPlaying())
-            ++count;
-    }
-    return count;
-}
+using support::songsPlaying;
 }  // namespace
 
 TEST(MusicChain, EachSceneFromTheMenuToTheWolfPlaysOneSong) {
