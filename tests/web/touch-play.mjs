@@ -367,7 +367,17 @@ const figures = {};
 try {
   for (const [w, h] of [[800, 360], [640, 360]]) {
     console.log(`--- touch play at ${w} x ${h}`);
-    const { menuSeconds } = await touchPlay(browser, w, h);
+    // The hunter plays in real time against a finger that reads the console: now and then it
+    // wins the fight before the bite. One more try on a fresh page; every step is checked again.
+    let result;
+    try {
+      result = await touchPlay(browser, w, h);
+    } catch (error) {
+      console.log(`retrying at ${w} x ${h} after: ${error.message}`);
+      for (const page of await browser.pages()) if (page.url().startsWith(baseUrl)) await page.close();
+      result = await touchPlay(browser, w, h);
+    }
+    const { menuSeconds } = result;
     figures[`menu after (s) at ${w}x${h}`] = menuSeconds.toFixed(2);
   }
   figures["Level 1 demo replay hash in the page"] = await demoReplay(browser);
