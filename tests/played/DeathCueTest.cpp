@@ -76,7 +76,9 @@ TEST_P(DeathCues, TheStingAndTheVignetteComeWithTheDeathAndLastUntilTheReload) {
     // Not before: while the animal lives (or hangs before its fling) there is no cue.
     const bool died = level.framesUntil(
         [&] {
-            if (!dead(level)) EXPECT_EQ(cueOf(level).shown(), nullptr);
+            if (!dead(level)) {
+                EXPECT_EQ(cueOf(level).shown(), nullptr);
+            }
             return dead(level);
         },
         4.0f);
