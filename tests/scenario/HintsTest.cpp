@@ -53,7 +53,12 @@ INSTANTIATE_TEST_SUITE_P(ShippedLevels, Hints,
                          ::testing::Values(HintCase{"Level 1", "Hint Hide", 8.5f, 14, false},
                                            HintCase{"Level 1", "Hint Bite", 40, 46, false},
                                            HintCase{"Level 2", "Hint Bush", 1, 6, false},
-                                           HintCase{"Level 3", "Hint Chief", 80, 86, false},
+                                           HintCase{"Level 3", "Hint Stealth", -1, 4, false},
+                                           HintCase{"Level 3", "Hint Thorns", 16.5f, 27.5f, false},
+                                           HintCase{"Level 3", "Hint Roofs", 29.5f, 34.5f, false},
+                                           HintCase{"Level 3", "Hint Crouch", 45, 58, false},
+                                           HintCase{"Level 3", "Hint Pair", 103.5f, 109, false},
+                                           HintCase{"Level 3", "Hint Chief", 237, 243, false},
                                            HintCase{"Level 5", "Hint", -3, 6, true}),
                          [](const auto& info) {
                              std::string name = std::string(info.param.scene) + info.param.hint;
