@@ -47,12 +47,12 @@ std::size_t livingHunters(World& world) {
     return count;
 }
 
-// The animal stands on the top of one of the hut roofs (objects named "Roof ...").
+// The animal stands on one of the hut roofs (solid objects named "Roof ...").
 bool onARoof(World& world, const SceneObject& player) {
     const Vec3 feet = player.position();
     for (const SceneObject* o : world.allObjects()) {
         const auto* box = o->getPart<BoxCollider>();
-        if (box == nullptr || !o->name().starts_with("Roof ")) continue;
+        if (box == nullptr || box->isTrigger() || !o->name().starts_with("Roof ")) continue;
         const Vec3 centre = o->position();
         const float top = centre.y + box->offset().y + box->size().y * 0.5f;
         const float halfWidth = box->size().x * 0.5f;
