@@ -82,13 +82,13 @@ TEST_P(BossArena, AnIdleAnimalAnywhereInItIsDoneForWithinAMinute) {
 INSTANTIATE_TEST_SUITE_P(
     Bosses, BossArena,
     testing::Values(
-        // The buffalo waits at x 27 on the plain, looking west.
+        // The buffalo waits at x 365.5 on the plain below the ridge, looking west.
         Arena{"Level 2",
               "Buffalo",
               "",
               3.0f,
-              18.0f,
-              {14.0f, 20.0f, 24.0f, 25.5f, 27.0f, 29.0f, 33.0f},
+              356.5f,
+              {352.5f, 358.5f, 362.5f, 364.0f, 365.5f, 367.5f, 371.5f},
               5,
               1.2f},
         // The chief stands its ground at x 246, looking west: its arena is the reach of its
