@@ -6,7 +6,6 @@
 
 namespace {
 constexpr float kReleased = 3.0f;  // the animal is held for its start-up wait first
-constexpr float kWolfStart = 28.0f;
 
 }  // namespace
 
@@ -16,11 +15,12 @@ TEST(WolfArena, TheWolfSeesAnAnimalStandingWhereItStopsToBite) {
         SCOPED_TRACE(gap);
         support::ShippedLevel level("Level 5");
         level.seconds(kReleased);
-        level.place("Player", {kWolfStart - gap, 0.05f});
-        level.frames(5);
         const SceneObject& wolf = level.object("Wolf");
+        const float wolfStart = wolf.position().x;
+        level.place("Player", {wolfStart - gap, 0.05f});
+        level.frames(5);
         // It stands and bites where it is: no run past the animal, no turn away from it.
-        EXPECT_NEAR(wolf.position().x, kWolfStart, 0.2f);
+        EXPECT_NEAR(wolf.position().x, wolfStart, 0.2f);
         EXPECT_GT(wolf.localScale().x, 0.0f);
         EXPECT_TRUE(wolf.getPartInChildren<Animator>()->getBool("Attacking"));
     }
