@@ -101,13 +101,13 @@ INSTANTIATE_TEST_SUITE_P(
               {243.6f, 244.2f, 244.8f, 245.3f, 246.7f, 247.2f, 247.8f, 248.4f},
               5,
               1.0f},
-        // The wolf waits at x 28 in its clearing, looking west.
+        // The wolf waits at x 376 at the east end of its clearing, looking west.
         Arena{"Level 5",
               "Wolf",
               "",
               3.0f,
-              21.0f,
-              {14.0f, 18.5f, 23.0f, 25.0f, 26.6f, 27.5f, 28.0f, 28.6f, 31.0f, 36.0f},
+              369.0f,
+              {362.0f, 366.5f, 371.0f, 373.0f, 374.6f, 375.5f, 376.0f, 376.6f, 379.0f, 384.0f},
               10,
               0.5f}),
     [](const testing::TestParamInfo<Arena>& info) { return std::string(info.param.boss); });

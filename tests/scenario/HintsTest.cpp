@@ -68,7 +68,9 @@ INSTANTIATE_TEST_SUITE_P(ShippedLevels, Hints,
                                                     false},
                                            HintCase{"Level 3", "Hint Pair", 102, 109, false},
                                            HintCase{"Level 3", "Hint Chief", 237, 243, false},
-                                           HintCase{"Level 5", "Hint", -3, 6, true}),
+                                           HintCase{"Level 5", "Hint", -3, 12, true},
+                                           HintCase{"Level 5", "Hint Hunters", 106, 113, false},
+                                           HintCase{"Level 5", "Hint Wolf", 339, 348, false}),
                          [](const auto& info) {
                              std::string name = std::string(info.param.scene) + info.param.hint;
                              std::erase(name, ' ');
