@@ -7,6 +7,7 @@
 #include "environment/FollowCursor.hpp"
 #include "environment/MakeTrailInfite.hpp"
 #include "environment/Parallax.hpp"
+#include "environment/Thorns.hpp"
 #include "environment/TrailManager.hpp"
 #include "platform/Reflection.hpp"
 
@@ -19,4 +20,5 @@ void registerEnvironmentKinds() {
     kindOf<TrailManager>();
     kindOf<MakeTrailInfite>();
     kindOf<ActivateTrailAfterTime>();
+    kindOf<Thorns>();
 }

@@ -15,6 +15,9 @@ Vec2 moveTowards(Vec2 from, Vec2 to, float maxStep) {
     if (distance <= maxStep) return to;
     return {from.x + dx / distance * maxStep, from.y + dy / distance * maxStep};
 }
+
+// World units per frame of a decoration going away: off a phone's screen in about a second.
+constexpr float kLeavingStep = 0.15f;
 }  // namespace
 
 void TrailManager::describe(KindBuilder<TrailManager>& k) {
@@ -33,6 +36,11 @@ void TrailManager::onFirstFrame() {
 
 void TrailManager::onFrame() {
     // A step per frame, deliberately unscaled: the decoration glides on through a pause.
+    if (goAway) {
+        const Vec3 at = object().position();
+        object().setPosition({at.x, at.y + kLeavingStep, 0.0f});
+        return;
+    }
     const SceneObject* target = destination.get();
     // A negative speed would back away from the destination for ever; it stands still instead.
     if (target == nullptr || !(movementSpeed > 0.0f)) return;

@@ -1,5 +1,6 @@
 #pragma once
-// A decoration that glides steadily to a destination, its parent's trail hidden at the start.
+// A decoration that glides steadily to a destination, its parent's trail hidden at the start,
+// until it is told to go away: then it leaves its destination and shoots up out of sight.
 
 #include "platform/World.hpp"
 
@@ -27,8 +28,8 @@ class TrailManager : public Script {
     void onFirstFrame() override;
     void onFrame() override;
 
-    /// Marks the decoration as leaving. Travel and trail do not change: the mark is kept for
-    /// whatever the level's scripting reads from it.
+    /// From the next frame on the decoration rises straight up, fast, instead of travelling:
+    /// the menu's firefly darts off when Play is pressed, drawing its line up after it.
     void TrailGoAway();
     [[nodiscard]] bool isGoingAway() const { return goAway; }
 };

@@ -102,14 +102,16 @@ TEST(TrailManager, HidesItsParentsTrailOnTheFirstFrame) {
     EXPECT_FALSE(m.trail->enabled);
 }
 
-TEST(TrailManager, GoingAwayIsOnlyMarked) {
+TEST(TrailManager, GoingAwayRisesStraightUpInsteadOfTravelling) {
     Comet m = comet(0.5f);
     m.scene->frames();
     EXPECT_FALSE(m.manager->isGoingAway());
     ASSERT_TRUE(m.manager->callMethod("TrailGoAway"));  // as the level data calls it
     EXPECT_TRUE(m.manager->isGoingAway());
-    m.scene->frames(2);
-    EXPECT_NEAR(m.spark->position().x, 1.5f, 1e-5f);
+    const Vec3 before = m.spark->position();
+    m.scene->frames(20);
+    EXPECT_FLOAT_EQ(m.spark->position().x, before.x) << "no more travel to the destination";
+    EXPECT_GT(m.spark->position().y, before.y + 2.0f) << "off upwards, fast";
     EXPECT_FALSE(m.trail->enabled);
 }
 
