@@ -193,12 +193,11 @@ class Painter {
         };
         for (const TerrainQuad& q : quads) {
             const int first = static_cast<int>(v.size());
-            const Rgba top{q.shadeTop, q.shadeTop, q.shadeTop, 1};
-            const Rgba bottom{q.shadeBottom, q.shadeBottom, q.shadeBottom, 1};
-            v.push_back({corner(q.at.left, q.at.top), top, q.uvMin});
-            v.push_back({corner(q.at.right, q.at.top), top, {q.uvMax.x, q.uvMin.y}});
-            v.push_back({corner(q.at.right, q.at.bottom), bottom, q.uvMax});
-            v.push_back({corner(q.at.left, q.at.bottom), bottom, {q.uvMin.x, q.uvMax.y}});
+            const Rgba shade{q.shade, q.shade, q.shade, 1};
+            v.push_back({corner(q.at.left, q.at.top), shade, q.uvMin});
+            v.push_back({corner(q.at.right, q.at.top), shade, {q.uvMax.x, q.uvMin.y}});
+            v.push_back({corner(q.at.right, q.at.bottom), shade, q.uvMax});
+            v.push_back({corner(q.at.left, q.at.bottom), shade, {q.uvMin.x, q.uvMax.y}});
             idx.insert(idx.end(), {first, first + 1, first + 2, first, first + 2, first + 3});
         }
         renderer_.drawTriangles(v, idx, look->texture, Blend::Alpha);

@@ -11,9 +11,11 @@ namespace {
 // shadow below the animal's feet, shallow enough that ledges keep their colour.
 constexpr float kShadeDepth = 3.0f;
 constexpr float kDeepShade = 0.5f;
-// Rows of the fill and the cliff faces are this tall (world units), so their shading, which
-// the colours at the corners of a quad carry, follows the curve closely enough.
-constexpr float kShadeRow = 1.0f;
+// The fill and the cliff faces are cut into rows this tall (world units) down to kShadeDepth,
+// each of one shade: steps of a few percent, too small to see on a textured fill. One colour a
+// quad lets the software renderer copy it as a rectangle, several times faster than a quad
+// whose colour changes across it.
+constexpr float kShadeRow = 0.2f;
 // Of an end tile of the underside, the share that the repeated strip stops short of.
 constexpr float kUnderEndCover = 2.0f / 3.0f;
 // "No limit" for the sides of a cut: beyond any piece, any view.
@@ -28,8 +30,8 @@ struct Lay {
     float originY;  // a copy's top edge
     bool repeatX = false, repeatY = false;
     TerrainRect within;  // cut to this (the piece's frame)
-    float rowStep = 0;   // > 0: rows of this height from originY, for shading
-    Shade shade;
+    float rowStep = 0;   // > 0: rows of this height from originY down to kShadeDepth below it
+    Shade shade;         // of a quad, by the height of its middle
 };
 
 class MeshBuilder {
@@ -43,7 +45,7 @@ class MeshBuilder {
         const auto [k0, k1] = copies(l.repeatX, area.left - l.originX, area.right - l.originX, w);
         // Copies count downwards from the origin's top edge.
         const auto [j0, j1] = copies(l.repeatY, l.originY - area.top, l.originY - area.bottom, h);
-        const double rows = l.rowStep > 0 ? std::ceil(h / l.rowStep) : 1.0;
+        const double rows = l.rowStep > 0 ? std::ceil(std::min(h, kShadeDepth) / l.rowStep) + 1 : 1;
         if ((k1 - k0) * (j1 - j0) * rows > static_cast<double>(kMaxTerrainQuads))
             return stretched(l, area);
         for (double j = j0; j < j1; ++j)
@@ -72,12 +74,15 @@ class MeshBuilder {
     void copy(const Lay& l, const TerrainRect& tile, const TerrainRect& area) {
         const TerrainRect cut = intersect(tile, area);
         if (cut.right <= cut.left || cut.top <= cut.bottom) return;
-        if (l.rowStep <= 0) return quad(l, tile, cut);
         for (float top = cut.top; top > cut.bottom;) {
-            // Row edges sit on multiples of the step below the origin, whatever the cut.
+            // Row edges sit on multiples of the step below the origin, whatever the cut; below
+            // kShadeDepth the shade no longer changes and the rest is one quad.
             const float depth = l.originY - top;
-            const float next = l.originY - (std::floor(depth / l.rowStep + 1e-4f) + 1) * l.rowStep;
-            const float bottom = std::max(cut.bottom, next);
+            float bottom = cut.bottom;
+            if (l.rowStep > 0 && depth < kShadeDepth - 1e-4f) {
+                const float rows = std::floor(depth / l.rowStep + 1e-4f) + 1;
+                bottom = std::max(cut.bottom, l.originY - std::min(kShadeDepth, rows * l.rowStep));
+            }
             if (!(bottom < top)) break;  // past float precision: nothing thinner to draw
             quad(l, tile, {cut.left, bottom, cut.right, top});
             top = bottom;
@@ -96,13 +101,11 @@ class MeshBuilder {
         out_.push_back({cut,
                         {u(cut.left), v(cut.top)},
                         {u(cut.right), v(cut.bottom)},
-                        l.shade(cut.top),
-                        l.shade(cut.bottom)});
+                        l.shade((cut.top + cut.bottom) / 2)});
     }
 
     void stretched(const Lay& l, const TerrainRect& area) {
-        out_.push_back(
-            {area, l.frame.uvMin, l.frame.uvMax, l.shade(area.top), l.shade(area.bottom)});
+        out_.push_back({area, l.frame.uvMin, l.frame.uvMax, l.shade((area.top + area.bottom) / 2)});
     }
 
     TerrainRect view_;

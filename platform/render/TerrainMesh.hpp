@@ -65,9 +65,9 @@ struct TerrainPiece {
 };
 
 struct TerrainQuad {
-    TerrainRect at;                       // the piece's frame
-    Vec2 uvMin, uvMax;                    // texture coordinates at (left, top) and (right, bottom)
-    float shadeTop = 1, shadeBottom = 1;  // multiplies the colour at the top and bottom edges
+    TerrainRect at;     // the piece's frame
+    Vec2 uvMin, uvMax;  // texture coordinates at (left, top) and (right, bottom)
+    float shade = 1;    // multiplies the colour
 };
 
 /// The piece's quads in drawing order, cut to `view` (in the piece's frame): none when it lies

@@ -175,11 +175,14 @@ TEST(TerrainMesh, TheFillAndCliffsDarkenWithDepthAndTheTopStaysLit) {
     for (const TerrainQuad& q : terrainQuads({{12, 6}, false, 0}, tiles(), kWideView)) {
         const TerrainTile t = tileOf(q);
         if (t == TerrainTile::Body || t == TerrainTile::SideLeft || t == TerrainTile::SideRight) {
-            EXPECT_FLOAT_EQ(q.shadeTop, terrainShade(3 - q.at.top));
-            EXPECT_FLOAT_EQ(q.shadeBottom, terrainShade(3 - q.at.bottom));
-            EXPECT_LE(q.shadeBottom, q.shadeTop);
+            // One shade a quad, of its middle; quads thin enough for the steps not to show
+            // while the shade still changes.
+            EXPECT_FLOAT_EQ(q.shade, terrainShade(3 - (q.at.top + q.at.bottom) / 2));
+            if (q.at.top > 0) {
+                EXPECT_LE(height(q.at), 0.2f + 1e-4f);
+            }
         } else {
-            EXPECT_FLOAT_EQ(q.shadeTop, 1.0f);
+            EXPECT_FLOAT_EQ(q.shade, 1.0f);
         }
     }
     EXPECT_FLOAT_EQ(terrainShade(0), 1.0f);

@@ -128,7 +128,7 @@ class TerrainScene : public ::testing::Test {
     }
 
     /// The panel at `panelX` drawn, with the terrain or without it; kept in the folder
-    /// TOLVAREN_KEEP_SCREENSHOT names, if any, as `keepAs`.
+    /// TOLVAREN_TERRAIN_SHOTS names, if any, as `keepAs`.
     std::unique_ptr<Picture> shoot(float panelX, bool terrain, const std::string& keepAs = "") {
         world->find("Main Camera")->setPosition({panelX + kCameraX, kCameraY, -10});
         for (SceneObject* o : world->allObjects())
@@ -141,7 +141,7 @@ class TerrainScene : public ::testing::Test {
             ("tolvaren_terrain_" +
              std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + ".png");
         EXPECT_TRUE(renderer->savePng(png));
-        if (const char* keep = std::getenv("TOLVAREN_KEEP_SCREENSHOT"); keep && !keepAs.empty())
+        if (const char* keep = std::getenv("TOLVAREN_TERRAIN_SHOTS"); keep && !keepAs.empty())
             fs::copy_file(png, fs::path(keep) / keepAs, fs::copy_options::overwrite_existing);
         SDL_Surface* loaded = IMG_Load(png.string().c_str());
         EXPECT_NE(loaded, nullptr);
