@@ -33,7 +33,8 @@ int runHeadless(const RunOptions& options) {
     const auto recording = startRecording(world, options, scene);
     std::optional<HeadlessScreenshots> shots;
     if (!options.screenshotDir.empty()) {
-        shots.emplace(world, options.screenshotDir, options.screenshotEvery);
+        shots.emplace(world, options.screenshotDir, options.screenshotEvery,
+                      options.screenshotWidth, options.screenshotHeight);
         if (!shots->ready()) return 1;
     }
     long ran = 0;

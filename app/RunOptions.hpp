@@ -12,6 +12,9 @@ struct RunOptions {
     long frames = 0;
     std::string screenshotDir;
     int screenshotEvery = 60;
+    /// Headless screenshots' size in pixels: 720p unless asked (a phone's 640 x 360, a 21:9 ...).
+    int screenshotWidth = 1280;
+    int screenshotHeight = 720;
     std::string replayFile;
     std::string recordFile;
     std::string logFile;

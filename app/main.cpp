@@ -1,8 +1,12 @@
 // tolvaren: the game's executable. Parses the command line and hands over to a run mode.
 #include <CLI/CLI.hpp>
 
+#include <charconv>
 #include <filesystem>
 #include <iostream>
+#include <optional>
+#include <string>
+#include <utility>
 
 #include "app/GameRun.hpp"
 #include "app/QuitSignal.hpp"
@@ -11,6 +15,41 @@
 #include "platform/Log.hpp"
 
 namespace {
+// Headless screenshots from a thumbnail to an 8K screen.
+constexpr int kSmallestShot = 64;
+constexpr int kLargestShot = 7680;
+
+/// "640x360" as a width and a height within the bounds above; nothing for anything else.
+std::optional<std::pair<int, int>> parseShotSize(const std::string& text) {
+    int width = 0;
+    int height = 0;
+    const char* end = text.data() + text.size();
+    const auto w = std::from_chars(text.data(), end, width);
+    if (w.ec != std::errc() || w.ptr == end || *w.ptr != 'x') return std::nullopt;
+    const auto h = std::from_chars(w.ptr + 1, end, height);
+    if (h.ec != std::errc() || h.ptr != end) return std::nullopt;
+    const auto inBounds = [](int v) { return v >= kSmallestShot && v <= kLargestShot; };
+    if (!inBounds(width) || !inBounds(height)) return std::nullopt;
+    return std::pair{width, height};
+}
+
+CLI::Validator shotSizeCheck() {
+    return CLI::Validator(
+        [](const std::string& text) -> std::string {
+            if (parseShotSize(text)) return {};
+            return "expected WIDTHxHEIGHT, each " + std::to_string(kSmallestShot) + " to " +
+                   std::to_string(kLargestShot) + " pixels (for example 640x360)";
+        },
+        "WxH");
+}
+
+void readShotSize(const std::string& text, RunOptions& options) {
+    if (text.empty()) return;
+    const auto size = parseShotSize(text);
+    options.screenshotWidth = size->first;
+    options.screenshotHeight = size->second;
+}
+
 // The content folder: as given, else ./content, else next to the executable's build tree.
 std::string findContent(const std::string& given, const char* argv0) {
     namespace fs = std::filesystem;
@@ -36,6 +75,7 @@ void routeWindowLog(RunOptions& options) {
 int main(int argc, char** argv) {
     CLI::App app{"Tolvaren: a side-scrolling action platformer"};
     RunOptions options;
+    std::string shotSize;
     app.add_flag("--headless", options.headless, "run without a window or sound device");
     app.add_option("--scene", options.scene, "scene to start in");
     app.add_option("--frames", options.frames, "headless: number of frames to run")
@@ -43,6 +83,8 @@ int main(int argc, char** argv) {
     app.add_option("--screenshot", options.screenshotDir, "headless: folder for PNG frames");
     app.add_option("--every", options.screenshotEvery, "headless: a screenshot every K frames")
         ->check(CLI::PositiveNumber);
+    app.add_option("--shot-size", shotSize, "headless: screenshot size in pixels, WxH")
+        ->check(shotSizeCheck());
     app.add_option("--replay", options.replayFile, "headless: play a recorded input replay");
     app.add_option("--record", options.recordFile, "write the input replay while playing");
     app.add_option("--log", options.logFile, "also write the development log to this file");
@@ -61,6 +103,7 @@ int main(int argc, char** argv) {
     check->add_option("path", checkPath, "a scene, template or animation file, or a folder");
 
     CLI11_PARSE(app, argc, argv);
+    readShotSize(shotSize, options);
 
     options.contentDir = findContent(options.contentDir, argv[0]);
     if (options.demo) {

@@ -83,7 +83,8 @@ struct Scene {
     Scene() {
         const fs::path content = writeContent();
         addPresentation(world, content);
-        shots.emplace(world, fs::temp_directory_path() / "tolvaren_render_bench_shots", 1 << 30);
+        shots.emplace(world, fs::temp_directory_path() / "tolvaren_render_bench_shots", 1 << 30,
+                      1280, 720);
         render = world.module<RenderModule>();
         World::Construction batch(world);
         SceneObject& cam = world.createObject("Main Camera");

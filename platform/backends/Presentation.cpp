@@ -35,7 +35,8 @@ RenderModule& addWindowRendering(World& world, Window& window) {
     return module;
 }
 
-HeadlessScreenshots::HeadlessScreenshots(World& world, std::filesystem::path folder, int every)
+HeadlessScreenshots::HeadlessScreenshots(World& world, std::filesystem::path folder, int every,
+                                         int width, int height)
     : folder_(std::move(folder)), every_(every > 0 ? every : 1) {
     std::error_code ec;
     std::filesystem::create_directories(folder_, ec);
@@ -44,7 +45,7 @@ HeadlessScreenshots::HeadlessScreenshots(World& world, std::filesystem::path fol
         return;
     }
     module_ = &world.addModule(std::make_unique<RenderModule>(
-        std::make_unique<OffscreenRenderer>(kWidth, kHeight), contentOf(world)));
+        std::make_unique<OffscreenRenderer>(width, height), contentOf(world)));
     ready_ = true;
 }
 

@@ -21,13 +21,11 @@ RenderModule& addWindowRendering(World& world, Window& window);
 /// DIR/frame_000060.png every `every` frames, and the last frame.
 class HeadlessScreenshots {
   public:
-    /// Picture size of a screenshot: 720p keeps files small and text readable.
-    static constexpr int kWidth = 1280;
-    static constexpr int kHeight = 720;
-
-    /// Creates `folder` if needed and adds an offscreen render module to `world`.
-    /// Precondition: addPresentation ran; `every` > 0. Check ready() before use.
-    HeadlessScreenshots(World& world, std::filesystem::path folder, int every);
+    /// Creates `folder` if needed and adds an offscreen render module drawing `width` x
+    /// `height` pixels to `world`. Precondition: addPresentation ran; `every` > 0, sizes > 0.
+    /// Check ready() before use.
+    HeadlessScreenshots(World& world, std::filesystem::path folder, int every, int width,
+                        int height);
     /// False (with a log line) when the folder cannot be made.
     [[nodiscard]] bool ready() const { return ready_; }
 

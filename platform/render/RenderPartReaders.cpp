@@ -176,14 +176,28 @@ void readCamera(SceneObject& o, const json& j, FieldReader& r) {
     readKey(j, "background", c->backgroundColor, r);
 }
 
+// A rig's level ends, west before east.
+void readBounds(const json& j, Vec2& out, FieldReader& r) {
+    if (!j.contains("bounds")) return;
+    Vec2 v;
+    readKey(j, "bounds", v, r);
+    if (!(v.x < v.y)) {
+        KeyedReader(r, "bounds")
+            .fault("west end not before east end (expected [left, right] with left < right)");
+        return;
+    }
+    out = v;
+}
+
 void readFollow(SceneObject& o, const json& j, FieldReader& r) {
     if (!isPartObject(j, r)) return;
-    refuseUnknownKeys(j, {"target", "damping", "deadZone", "offset"}, r);
+    refuseUnknownKeys(j, {"target", "damping", "deadZone", "offset", "bounds"}, r);
     auto* f = o.addPart<FollowCamera>();
     readKey(j, "target", f->target, r);
     readSize(j, "damping", f->damping, r);
     readSize(j, "deadZone", f->deadZone, r);
     readKey(j, "offset", f->offset, r);
+    readBounds(j, f->bounds, r);
 }
 
 UiWidget* makeWidget(SceneObject& o, const json& j, const std::string& type, FieldReader& r) {

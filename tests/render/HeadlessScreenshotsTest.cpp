@@ -28,7 +28,7 @@ TEST(HeadlessScreenshots, WritesEveryKthFrameAndTheLast) {
     const fs::path folder = freshFolder("every");
     World world;
     addPresentation(world, folder / "content");
-    HeadlessScreenshots shots(world, folder / "shots", 2);
+    HeadlessScreenshots shots(world, folder / "shots", 2, 1280, 720);
     ASSERT_TRUE(shots.ready());
     constexpr long kFrames = 5;
     for (long f = 1; f <= kFrames; ++f) {
@@ -55,7 +55,7 @@ TEST(HeadlessScreenshots, AFolderThatCannotBeMadeIsRefused) {
     World world;
     addPresentation(world, folder);
     devlog::Capture log;
-    HeadlessScreenshots shots(world, folder / "file" / "shots", 60);
+    HeadlessScreenshots shots(world, folder / "file" / "shots", 60, 1280, 720);
     EXPECT_FALSE(shots.ready());
     EXPECT_TRUE(log.contains("screenshots: cannot make the folder"));
     fs::remove_all(folder);
@@ -76,7 +76,7 @@ TEST(AnimatedSprites, ShowTheAnimatorsPose) {
         << R"({"states": [{"name": "Walk", "sheet": "art/walk.json"}]})";
     World world;
     addPresentation(world, folder);
-    HeadlessScreenshots shots(world, folder / "shots", 1000);  // adds the render module
+    HeadlessScreenshots shots(world, folder / "shots", 1000, 1280, 720);  // adds the render module
     SceneObject& walker = world.createObject("walker");
     auto* sprite = walker.addPart<SpriteRenderer>();
     walker.addPart<Animator>()->controllerPath = "walker.json";

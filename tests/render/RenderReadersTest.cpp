@@ -88,11 +88,13 @@ TEST_F(PartReading, ReadsEveryPresentationPart) {
 
     const auto* f =
         read("follow",
-             json::parse(R"({"target": "Player", "damping": [0.5, 0.1], "offset": [0, 1]})"))
+             json::parse(R"({"target": "Player", "damping": [0.5, 0.1], "offset": [0, 1],
+                             "bounds": [-12, 90]})"))
             .getPart<FollowCamera>();
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(f->target.get(), world.find("Player"));
     EXPECT_EQ(f->damping, (Vec2{0.5f, 0.1f}));
+    EXPECT_EQ(f->bounds, (Vec2{-12.0f, 90.0f}));
 
     EXPECT_FLOAT_EQ(
         read("camera", json::parse(R"({"size": 6})")).getPart<Camera>()->orthographicSize, 6.0f);
@@ -156,6 +158,9 @@ INSTANTIATE_TEST_SUITE_P(
                   "size: 0.000000 is not a size (expected a number above 0)"},
         FaultCase{"negativeDamping", "follow", R"({"damping": [-0.3, 0]})",
                   "damping: negative size"},
+        FaultCase{"boundsBackwards", "follow", R"({"bounds": [90, -12]})",
+                  "bounds: west end not before east end"},
+        FaultCase{"boundsNotAPair", "follow", R"({"bounds": 90})", "bounds: "},
         FaultCase{"unknownWidget", "ui", R"({"type": "dial"})",
                   "type: 'dial' (expected image, text, slider, button or joystick)"},
         FaultCase{"widgetInList", "ui",
