@@ -250,14 +250,21 @@ async function touchPlay(browser, width, height) {
   // Every hunter is beaten the same way, without a race against it: wait out of its sight until
   // it walks away (its back turned, far enough from the end of its walk), come up behind it and
   // bite with the fang until it falls. A bitten hunter stands still, so the later bites are sure.
+  // The last stretch behind it at a slow walk, so that the lines the finger reads, a few frames
+  // late, never let it run into the hunter's front.
   const hunterX = (s) => s.x + s.enemyDx;
+  const creepRight = () => game.touch("touchMove", [{ x: stick.x + 12, y: stick.y }]);
   const bite = async (what) => {
     const before = game.state.enemies;
     const bitten = await game.untilWhileDoing(what, (s) => s.enemies <= before - 3, async () => {
-      if (hunterX(game.state) - game.state.x > 1.5) {
+      if (hunterX(game.state) - game.state.x > 1.4) {
         await game.touch("touchStart", [stick]);
-        await pushRight();
-        await game.untilOrFrames((s) => hunterX(s) - s.x <= 1.5, 120);
+        if (hunterX(game.state) - game.state.x > 3) {
+          await pushRight();
+          await game.untilOrFrames((s) => hunterX(s) - s.x <= 3, 120);
+        }
+        await creepRight();
+        await game.untilOrFrames((s) => hunterX(s) - s.x <= 1.4, 240);
         await game.touch("touchEnd", []);
       }
       await game.tap(ui("bite"));
