@@ -12,6 +12,7 @@
 #include "platform/animation/ContentAssets.hpp"
 #include "platform/camera/Camera.hpp"
 #include "platform/camera/FollowCamera.hpp"
+#include "platform/level/AssetPath.hpp"
 #include "platform/render/RenderModule.hpp"
 #include "platform/render/RenderParts.hpp"
 #include "platform/ui/Widgets.hpp"
@@ -235,10 +236,11 @@ UiWidget* makeWidget(SceneObject& o, const json& j, const std::string& type, Fie
         return w;
     }
     if (type == "button") {
-        refuseUnknownKeys(j,
-                          {"type", "anchor", "offset", "size", "stretch", "sortingOrder", "label",
-                           "picture", "color", "key", "tapsKey", "onClick", "touchControl"},
-                          r);
+        refuseUnknownKeys(
+            j,
+            {"type", "anchor", "offset", "size", "stretch", "sortingOrder", "label", "picture",
+             "color", "key", "tapsKey", "onClick", "clickSound", "touchControl"},
+            r);
         auto* w = o.addPart<UiButton>();
         readKey(j, "label", w->label, r);
         readSheetPath(j, "picture", w->picture, o, r);
@@ -249,6 +251,9 @@ UiWidget* makeWidget(SceneObject& o, const json& j, const std::string& type, Fie
             KeyedReader keyed(r, "onClick");
             keyed.eventList(*click, w->onClick);
         }
+        AssetPath clickSound;
+        readKey(j, "clickSound", clickSound, r);
+        w->clickSound = clickSound.path;
         readKey(j, "touchControl", w->touchControl, r);
         return w;
     }

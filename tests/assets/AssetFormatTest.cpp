@@ -140,6 +140,7 @@ const std::vector<std::pair<std::string, std::vector<std::string>>> kRequiredTag
     {"ui",
      {"joystickBase", "joystickKnob", "bite", "hide", "pause", "soundOn", "soundOff", "heart",
       "healthBarFrame", "healthBarFill", "playButton", "quitButton"}},
+    {"vignette", {"vignette"}},
 };
 
 TEST(ArtContent, EverySheetTheGameNamesHasItsTags) {
@@ -176,9 +177,9 @@ TEST(ArtContent, StaysSmallEnoughForPhones) {
     EXPECT_LT(total, 3u * 1024 * 1024);
 }
 
-const char* const kEffects[] = {"bite",        "hurt",          "spearThrow", "spearHit",
-                                "drum",        "berry",         "jump",       "land",
-                                "buttonClick", "buffaloCharge", "wolfHowl",   "chiefShout"};
+const char* const kEffects[] = {
+    "bite", "hurt",        "spearThrow",    "spearHit", "drum",       "berry", "jump",
+    "land", "buttonClick", "buffaloCharge", "wolfHowl", "chiefShout", "death"};
 const char* const kMusic[] = {"menuTheme", "bossLoop", "gatewayToTheTruth", "wolfTheme"};
 
 TEST(AudioContent, EffectsAreMono16BitPcmWavAt22050Hz) {

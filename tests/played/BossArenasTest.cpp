@@ -91,14 +91,14 @@ INSTANTIATE_TEST_SUITE_P(
               {14.0f, 20.0f, 24.0f, 25.5f, 27.0f, 29.0f, 33.0f},
               5,
               1.2f},
-        // The chief stands its ground at x 89, looking west: its arena is the reach of its club,
-        // in front and (once it has turned) behind it.
+        // The chief stands its ground at x 246, looking west: its arena is the reach of its
+        // club, in front and (once it has turned) behind it.
         Arena{"Level 3",
               "Chief",
               "112 key E down\n114 key E up\n",
               4.5f,
               std::nullopt,
-              {86.6f, 87.2f, 87.8f, 88.3f, 89.7f, 90.2f, 90.8f, 91.4f},
+              {243.6f, 244.2f, 244.8f, 245.3f, 246.7f, 247.2f, 247.8f, 248.4f},
               5,
               1.0f},
         // The wolf waits at x 28 in its clearing, looking west.

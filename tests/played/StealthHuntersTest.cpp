@@ -21,7 +21,7 @@ TEST(StealthHunters, EachOneInLevel3CatchesAnAnimalThatHidesInFrontOfIt) {
         support::ShippedLevel level("Level 3");
         return level.objectsWith<HunterController>().size();
     }();
-    ASSERT_EQ(count, 4u);
+    ASSERT_EQ(count, 10u);
     for (std::size_t i = 0; i < count; ++i) {
         SCOPED_TRACE(i);
         support::ShippedLevel level("Level 3", kCloseTheNote);

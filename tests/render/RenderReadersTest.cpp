@@ -87,8 +87,7 @@ TEST_F(PartReading, ReadsEveryPresentationPart) {
     EXPECT_NEAR(t->startColor.a, 128 / 255.0f, 1e-6);
 
     const auto* f =
-        read("follow",
-             json::parse(R"({"target": "Player", "damping": [0.5, 0.1], "offset": [0, 1],
+        read("follow", json::parse(R"({"target": "Player", "damping": [0.5, 0.1], "offset": [0, 1],
                              "bounds": [-12, 90]})"))
             .getPart<FollowCamera>();
     ASSERT_NE(f, nullptr);
@@ -119,7 +118,7 @@ TEST_F(PartReading, ReadsEveryPresentationPart) {
 TEST_F(PartReading, ReadsInterfaceWidgetsOneOrMany) {
     SceneObject& o = read("ui", json::parse(R"([
         {"type": "slider", "anchor": [0.1, 0.9], "offset": [10, -5], "size": [300, 30], "minValue": 0, "maxValue": 10, "value": 4},
-        {"type": "button", "label": "Bite", "key": "K", "onClick": [{"target": "Player", "script": "Attack", "method": "SetBite"}]},
+        {"type": "button", "label": "Bite", "key": "K", "clickSound": "audio/click.wav", "onClick": [{"target": "Player", "script": "Attack", "method": "SetBite"}]},
         {"type": "joystick", "radius": 90}])"));
     const auto* slider = o.getPart<UiSlider>();
     ASSERT_NE(slider, nullptr);
@@ -128,6 +127,7 @@ TEST_F(PartReading, ReadsInterfaceWidgetsOneOrMany) {
     const auto* button = o.getPart<UiButton>();
     ASSERT_NE(button, nullptr);
     EXPECT_EQ(button->label, "Bite");
+    EXPECT_EQ(button->clickSound, "audio/click.wav");
     ASSERT_EQ(reader.eventLists.size(), 1u);
     EXPECT_EQ(reader.eventLists[0][0]["method"], "SetBite");
     EXPECT_FLOAT_EQ(o.getPart<UiJoystick>()->radius, 90.0f);
@@ -168,6 +168,9 @@ INSTANTIATE_TEST_SUITE_P(
                   "[1]: size: negative size"},
         FaultCase{"pictureClimbsOut", "ui", R"({"type": "image", "picture": "../x.json#2"})",
                   "picture: '..' leaves"},
+        FaultCase{"clickSoundClimbsOut", "ui",
+                  R"({"type": "button", "clickSound": "../../click.wav"})",
+                  "clickSound: a path that climbs out"},
         FaultCase{"polygonTooSmall", "shape",
                   R"({"shapes": [{"kind": "polygon", "points": [[0, 0], [1, 1]]}]})",
                   "shapes[0]: points: fewer than 3 corners"},
