@@ -111,17 +111,21 @@ fs::path writeContent() {
     return folder;
 }
 
+// The bench's content, drawn into a 720p offscreen picture that is never written out.
+RenderModule* presentOffscreen(World& world, std::optional<HeadlessScreenshots>& shots) {
+    addPresentation(world, writeContent());
+    shots.emplace(world, fs::temp_directory_path() / "tolvaren_render_bench_shots", 1 << 30, 1280,
+                  720);
+    return world.module<RenderModule>();
+}
+
 struct Scene {
     World world;
     std::optional<HeadlessScreenshots> shots;
     RenderModule* render = nullptr;
 
     Scene() {
-        const fs::path content = writeContent();
-        addPresentation(world, content);
-        shots.emplace(world, fs::temp_directory_path() / "tolvaren_render_bench_shots", 1 << 30,
-                      1280, 720);
-        render = world.module<RenderModule>();
+        render = presentOffscreen(world, shots);
         World::Construction batch(world);
         SceneObject& cam = world.createObject("Main Camera");
         cam.addPart<Camera>()->orthographicSize = 5.4f;
@@ -159,11 +163,7 @@ struct TerrainLevel {
     int pieces = 0;
 
     explicit TerrainLevel(bool asShapes) {
-        const fs::path content = writeContent();
-        addPresentation(world, content);
-        shots.emplace(world, fs::temp_directory_path() / "tolvaren_render_bench_shots", 1 << 30,
-                      1280, 720);
-        render = world.module<RenderModule>();
+        render = presentOffscreen(world, shots);
         World::Construction batch(world);
         camera = &world.createObject("Main Camera");
         camera->addPart<Camera>()->orthographicSize = 5.5f;
