@@ -28,6 +28,9 @@ struct RunOptions {
     /// In a window: how long the game's work took per frame (median and 99th percentile) on
     /// stdout every this many frames; 0 for none.
     long frameTimesEvery = 0;
+    /// In a window: every frame moves the game on by one replay frame (1/60 s) however long it
+    /// took, so a test's finger meets the same game on a slow machine as on a fast one.
+    bool fixedStep = false;
     /// The content folder (scenes.json, scenes/, templates/ ...).
     std::string contentDir;
 };

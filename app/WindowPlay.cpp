@@ -136,7 +136,7 @@ bool WindowPlay::turn() {
 void WindowPlay::runFrame() {
     const float real = life_.frameSeconds();
     const auto started = std::chrono::steady_clock::now();
-    world_->runFrame(replay_ ? kReplayFrameSeconds : real);
+    world_->runFrame(replay_ || options_.fixedStep ? kReplayFrameSeconds : real);
     ++frames_;
     if (options_.frameTimesEvery <= 0) return;
     frameMilliseconds_.push_back(

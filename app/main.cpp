@@ -97,6 +97,8 @@ int main(int argc, char** argv) {
     app.add_option("--frame-times", options.frameTimesEvery,
                    "in a window: print how long frames took, every N frames")
         ->check(CLI::NonNegativeNumber);
+    app.add_flag("--fixed-step", options.fixedStep,
+                 "in a window: every frame is 1/60 s of game time, however long it took");
 
     std::string checkPath;
     CLI::App* check = app.add_subcommand("check", "validate level data (all content, or one file)");

@@ -5,6 +5,7 @@
 // taken. Screenshots at 800 x 360 (20:9) and 640 x 360 (16:9) go to the output folder.
 //
 //   node touch-play.mjs [build/web] [output folder]
+//   (TRACE_STATES=1 prints every line the page writes; CPU_SLOWDOWN=N slows the page N times)
 import { createServer } from "node:http";
 import { readFile, mkdir, writeFile, stat } from "node:fs/promises";
 import { execFileSync } from "node:child_process";
@@ -13,9 +14,11 @@ import puppeteer from "puppeteer-core";
 
 const site = resolve(process.argv[2] ?? "../../build/web");
 const output = resolve(process.argv[3] ?? "../../build/web-test");
-// Frames a step may take before the test gives up on it: generous, the software renderer of a
-// busy CI machine is slow.
-const STEP_SECONDS = 40;
+// The game time a step may take before the test gives up on it. The pages the finger plays run
+// every frame as 1/60 s of game time, so this is the same on a slow machine as on a fast one.
+const STEP_FRAMES = 40 * 60;
+// A page that writes no state line for this long has stopped.
+const STALL_SECONDS = 60;
 
 // ---- the page and its server --------------------------------------------------------------
 const types = { ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm",
@@ -64,6 +67,9 @@ class Game {
     this.fingerDown = false;
     this.lines = [];
     this.waiters = [];
+    this.previous = null;
+    this.recent = [];
+    this.death = null;
     page.on("console", (message) => this.heard(message.text()));
     page.on("pageerror", (error) => this.heard("page error: " + error.message));
   }
@@ -72,50 +78,76 @@ class Game {
     if (process.env.TRACE_STATES) console.log(`[${this.width}x${this.height}] ${text}`);
     const m = text.match(STATE);
     if (m) {
+      this.previous = this.state;
       this.state = { frame: +m[1], scene: m[2], x: +m[3], y: +m[4], health: +m[5],
                      hiding: m[6] === "1", note: m[7] === "1", enemies: +m[8], timeScale: +m[9],
                      enemyDx: +m[10], enemyFacing: +m[11] };
+      this.noteDeath();
+      this.recent = [...this.recent.slice(-11), this.state];
     }
     for (const w of [...this.waiters]) w();
   }
-  /// Resolves once `test(state)` holds, or fails after STEP_SECONDS.
+  /// The animal stands still on something: it has not risen or fallen since the last line.
+  steady() {
+    return this.previous !== null && Math.abs(this.previous.y - this.state.y) < 0.01;
+  }
+  /// A step that times out says where the animal last died, if it did, and how it moved lately:
+  /// a finger on a slow machine fails in ways no local run shows.
+  noteDeath() {
+    if (this.previous?.health > 0 && this.state.health <= 0 && this.state.scene === this.previous.scene)
+      this.death = { frame: this.state.frame, x: this.previous.x, y: this.previous.y };
+  }
+  whatHappened() {
+    const death = this.death ? `; died at frame ${this.death.frame} (x ${this.death.x}, y ${this.death.y})` : "";
+    const path = this.recent.map((s) => `${s.frame}:${s.x.toFixed(2)},${s.y.toFixed(2)}`).join(" ");
+    return `last state ${JSON.stringify(this.state)}${death}; lately ${path}`;
+  }
+  /// Whether a step begun at `frame` has had its STEP_FRAMES.
+  overdue(frame) { return this.state !== null && this.state.frame - frame > STEP_FRAMES; }
+  async failed(what) {
+    await this.shot("failed").catch(() => {});
+    return new Error(`timed out: ${what} (${this.whatHappened()})`);
+  }
+  /// Resolves once `test(state)` holds, or fails after STEP_FRAMES (or a stalled page).
   until(what, test) {
+    const from = this.state?.frame ?? 0;
     return new Promise((done, fail) => {
+      let stall;
+      const giveUp = async () => { finish(); fail(await this.failed(what)); };
       const check = () => {
-        if (this.state && test(this.state)) { finish(); done(this.state); }
+        clearTimeout(stall);
+        if (this.state && test(this.state)) { finish(); done(this.state); return; }
+        if (this.overdue(from)) { giveUp(); return; }
+        stall = setTimeout(giveUp, STALL_SECONDS * 1000);
       };
-      const timer = setTimeout(async () => {
-        finish();
-        await this.shot("failed").catch(() => {});
-        fail(new Error(`timed out waiting: ${what} (last state ${JSON.stringify(this.state)})`));
-      }, STEP_SECONDS * 1000);
-      const finish = () => { clearTimeout(timer); this.waiters = this.waiters.filter((w) => w !== check); };
+      const finish = () => { clearTimeout(stall); this.waiters = this.waiters.filter((w) => w !== check); };
       this.waiters.push(check);
       check();
     });
   }
-  /// Repeats `attempt` until `test(state)` holds, or fails after STEP_SECONDS.
+  /// Repeats `attempt` until `test(state)` holds, or fails after STEP_FRAMES.
   async untilWhileDoing(what, test, attempt) {
-    const deadline = Date.now() + STEP_SECONDS * 1000;
+    const from = this.state?.frame ?? 0;
     while (!(this.state && test(this.state))) {
-      if (Date.now() > deadline) {
-        await this.shot("failed").catch(() => {});
-        throw new Error(`timed out: ${what} (last state ${JSON.stringify(this.state)})`);
-      }
+      if (this.overdue(from)) throw await this.failed(what);
       await attempt();
     }
     return this.state;
   }
-  /// Resolves with the first line from `from` on that matches `pattern`, or fails after
-  /// `seconds`.
-  line(pattern, from = 0, seconds = 4 * STEP_SECONDS) {
+  /// Resolves with the first line from `from` on that matches `pattern`, or fails once the page
+  /// has written nothing for STALL_SECONDS: what it waits for comes after a set number of
+  /// frames, however slowly the page makes them.
+  line(pattern, from = 0) {
     return new Promise((done, fail) => {
+      let stall;
       const check = () => {
+        clearTimeout(stall);
         const found = this.lines.slice(from).find((l) => pattern.test(l));
-        if (found) { finish(); done(found); }
+        if (found) { finish(); done(found); return; }
+        stall = setTimeout(() => { finish(); fail(new Error(`the page stopped before ${pattern} (${this.whatHappened()})`)); },
+                           STALL_SECONDS * 1000);
       };
-      const timer = setTimeout(() => { finish(); fail(new Error(`timed out waiting for ${pattern}`)); }, seconds * 1000);
-      const finish = () => { clearTimeout(timer); this.waiters = this.waiters.filter((w) => w !== check); };
+      const finish = () => { clearTimeout(stall); this.waiters = this.waiters.filter((w) => w !== check); };
       this.waiters.push(check);
       check();
     });
@@ -167,11 +199,12 @@ const CONTROLS = {
   resume: [[0.5, 0.5]],
 };
 
-/// Steers with the stick until the animal stands within half a unit of `x`, jumping whenever
-/// something stops it (a step, the wall of a gap a strike knocked it into). Each push is a new
-/// touch: a level that restarts meanwhile has a new stick, which knows no older finger.
+/// Steers with the stick until the animal stands within half a unit of `x` (on its feet, not
+/// passing over in a jump), jumping whenever something stops it (a step, the wall of a gap a
+/// strike knocked it into). Each push is a new touch: a level that restarts meanwhile has a new
+/// stick, which knows no older finger.
 async function walkTo(game, stick, x) {
-  const there = (s) => Math.abs(s.x - x) <= 0.5;
+  const there = (s) => Math.abs(s.x - x) <= 0.5 && game.steady();
   await game.untilWhileDoing(`walking to ${x}`, there, async () => {
     const side = game.state.x < x ? 1 : -1;
     const from = game.state.x;
@@ -190,6 +223,8 @@ async function walkTo(game, stick, x) {
 async function startPage(browser, width, height, query) {
   const page = await browser.newPage();
   await page.setViewport({ width, height, hasTouch: true, isMobile: true, deviceScaleFactor: 1 });
+  // CPU_SLOWDOWN=4 plays as a slow two-core CI machine does: fewer, longer frames.
+  if (process.env.CPU_SLOWDOWN) await page.emulateCPUThrottling(Number(process.env.CPU_SLOWDOWN));
   const game = new Game(page, width, height);
   const loaded = Date.now();
   await page.goto(`${baseUrl}/index.html?${query}`, { waitUntil: "load" });
@@ -203,7 +238,7 @@ function check(condition, what) {
 
 // ---- the run -------------------------------------------------------------------------------
 async function touchPlay(browser, width, height) {
-  const { game, loaded } = await startPage(browser, width, height, "state=5");
+  const { game, loaded } = await startPage(browser, width, height, "state=5&fixedstep=1");
   const menu = await game.until("the menu", (s) => s.scene === "MainMenu");
   const menuSeconds = (Date.now() - loaded) / 1000;
   await game.frames(30);
@@ -294,12 +329,17 @@ async function touchPlay(browser, width, height) {
   // Up the stump onto the branch; the second hunter walks between x 62 and 88 below it and does
   // not look up. Set off while it walks away, so it never sees the animal on the ground; down
   // through the gap in the branch once it has walked east past it.
+  // A jump that falls short lands under the branch: the finger lets go there at once, or it
+  // would run the animal into the hunter, and it climbs the stump again.
   await game.until("the second hunter walking away", walkingEast(62, 78));
-  await walkTo(game, stick, 57.5);
-  await game.touch("touchStart", [stick]);
-  await jumpRight();
-  await game.until("up on the branch", (s) => s.y >= 2.9 && s.x >= 62);
-  await game.touch("touchEnd", []);
+  const onBranch = (s) => s.y >= 2.9 && s.x >= 62;
+  await game.untilWhileDoing("up on the branch", onBranch, async () => {
+    await walkTo(game, stick, 57.5);
+    await game.touch("touchStart", [stick]);
+    await jumpRight();
+    await game.until("on the branch or below it", (s) => onBranch(s) || (s.y < 0.1 && s.x > 59));
+    await game.touch("touchEnd", []);
+  });
   await walkTo(game, stick, 68.6);
   await game.until("the second hunter past the gap, walking away", walkingEast(74.5, 80));
   await game.touch("touchStart", [stick]);
@@ -353,7 +393,7 @@ async function touchPlay(browser, width, height) {
 async function demoReplay(browser) {
   const { game } = await startPage(browser, 640, 360, "replay=level1&state=60");
   // The level's expert run is close to two minutes of game time, watched frame by frame.
-  const hash = await game.line(/^replay: transform hash /, 0, 12 * STEP_SECONDS);
+  const hash = await game.line(/^replay: transform hash /);
   const scenes = [...new Set(game.lines.filter((l) => STATE.test(l)).map((l) => l.match(STATE)[2]))];
   check(scenes.includes("Level 2"), `the Level 1 demo replay reaches Level 2 in the page (${scenes.join(" -> ")})`);
   await game.page.close();
