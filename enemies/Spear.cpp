@@ -4,12 +4,15 @@
 
 #include "platform/Engine.hpp"
 #include "platform/FieldCodec.hpp"
+#include "platform/audio/Audio.hpp"
 #include "player/PlayerHealth.hpp"
 
 namespace {
 // Seconds from a spear's first frame to its removal, stuck or not.
 constexpr float kSpearLifetime = 5.0f;
 constexpr float kDegreesPerRadian = 57.29578f;
+// Played on a channel of no object: the spear goes the moment it strikes.
+constexpr const char* kHitSound = "audio/spearHit.wav";
 }  // namespace
 
 void Spear::describe(KindBuilder<Spear>& k) {
@@ -42,6 +45,7 @@ void Spear::onCollision(const Collision& collision) {
     if (!other->compareTag("Player")) return;
     if (auto* health = other->getScript<PlayerHealth>())
         health->takeDamage(damage, false, {}, false);
+    if (Audio* audio = world().module<Audio>()) audio->playOnce(kHitSound);
     world().destroy(object());
 }
 

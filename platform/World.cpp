@@ -190,6 +190,7 @@ void World::carryOutLoad(const std::string& name) {
     if (builder == nullptr) return;  // checked when requested; the registry may have changed
     const Busy busy(*this);
     tearDownScene();
+    startSceneClock();
     {
         Construction batch(*this);
         (*builder)(*this);
@@ -198,6 +199,13 @@ void World::carryOutLoad(const std::string& name) {
     SceneChange change{activeScene_, name};
     activeScene_ = name;
     activeSceneChanged.raise(this, change);
+}
+
+void World::startSceneClock() {
+    // A scene plays the same under the same input however it was reached (a fresh start, the
+    // level before, a death): no part-step left over from the last scene, the same random draws.
+    accumulator_ = 0.0;
+    random_.seed(options_.randomSeed);
 }
 
 void World::tearDownScene() {

@@ -155,6 +155,7 @@ class World {
     void destroyNow(SceneObject& object);
     void activeStateChanged(const std::vector<SceneObject*>& changed);
     void tearDownScene();
+    void startSceneClock();
     /// Objects not queued for destruction, as a list a callback cannot change under a loop.
     [[nodiscard]] std::vector<SceneObject*> liveSnapshot() const;
     /// Marks the world busy (a frame, a batch, a teardown, a moment) while it lives.

@@ -4,6 +4,14 @@
 
 #include "platform/Engine.hpp"
 #include "platform/FieldCodec.hpp"
+#include "platform/audio/Audio.hpp"
+
+namespace {
+constexpr const char* kLandSound = "audio/land.wav";
+// Units/s: the speed of a drop of about 0.3 units at the animal's gravity. Slower touch-downs
+// (settling at the start, the lip of a tile) land silently.
+constexpr float kThumpingFall = 3.0f;
+}  // namespace
 
 void CharacterController2D::describe(KindBuilder<CharacterController2D>& k) {
     k.field("m_JumpForce", &CharacterController2D::m_JumpForce)
@@ -32,6 +40,18 @@ void CharacterController2D::onPhysicsStep() {
         m_Grounded = true;
         if (!wasGrounded) OnLandEvent.invoke();
     }
+    trackFall(wasGrounded);
+}
+
+void CharacterController2D::trackFall(bool wasGrounded) {
+    if (!m_Grounded) {
+        if (const Rigidbody* body = m_Body.get())
+            m_FallSpeed = std::min(m_FallSpeed, body->velocity().y);
+        return;
+    }
+    if (!wasGrounded && m_FallSpeed < -kThumpingFall)
+        if (Audio* audio = world().module<Audio>()) audio->playOnce(kLandSound);
+    m_FallSpeed = 0.0f;
 }
 
 bool CharacterController2D::risingFromJump() {

@@ -1,6 +1,6 @@
 #pragma once
 // Moves the animal's body: its own ground test, the smoothed run, turning to face the way it
-// runs, the jump force and the landing event.
+// runs, the jump force, and the landing event and thump.
 
 #include "platform/EventList.hpp"
 #include "platform/World.hpp"
@@ -30,6 +30,8 @@ class CharacterController2D : public Script {
     /// steps (the stick held up) add the jump force again and again.
     enum class JumpPhase { None, TakeOff, Rising };
     JumpPhase m_JumpPhase = JumpPhase::None;
+    /// The fastest the body has fallen since it last stood, units/s (0 or below).
+    float m_FallSpeed = 0.0f;
 
   public:
     EventList OnLandEvent;
@@ -53,4 +55,6 @@ class CharacterController2D : public Script {
     /// acts when the world steps) and while it still goes up; the rise ends at the top of the
     /// jump or under a ceiling.
     bool risingFromJump();
+    /// Keeps the fastest fall of this time in the air; on landing from a real fall, the thump.
+    void trackFall(bool wasGrounded);
 };

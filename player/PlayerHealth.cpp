@@ -116,6 +116,16 @@ void PlayerHealth::die(float reloadDelay) {
     world().setTimeScale(kSlowMotionOnDeath);
     if (PlayerController* control = playerControl.get()) control->DisableScripts();
     callAfter("RestartLevel", reloadDelay);
+    showDeathCue(reloadDelay);
+}
+
+// A further death before the reload (the drain ticking on, a second hit) keeps the first cue;
+// when its reload comes sooner, the earlier one wins and the cue keeps pace.
+void PlayerHealth::showDeathCue(float reloadDelay) {
+    if (cue.shown() == nullptr)
+        startSequence(cue.play(object(), reloadDelay));
+    else
+        cue.reloadSooner(reloadDelay);
 }
 
 void PlayerHealth::LaunchPlayer(Vec2 /*launchVector*/) {
@@ -191,6 +201,7 @@ void PlayerHealth::carryOutInstantDeath() {
     timelinePlaying = true;
     if (Rigidbody* body = rig.get()) body->addForce(directionForInstantDeath);
     callAfter("RestartLevel", kReloadAfterInstantDeath);
+    showDeathCue(kReloadAfterInstantDeath);
     health = 0;
     showHealth();
     if (disableCols)

@@ -8,6 +8,7 @@
 
 #include "platform/Notification.hpp"
 #include "platform/World.hpp"
+#include "player/DeathCue.hpp"
 
 class Animator;
 class Collider;
@@ -46,6 +47,7 @@ class PlayerHealth : public Script {
     bool isOnInstantDeath = false;
     bool disableCols = false;
     Vec2 directionForInstantDeath;
+    DeathCue cue;
 
   public:
     /// Raised when the player dies (never in "Level 5"); twice for an instant death.
@@ -61,6 +63,7 @@ class PlayerHealth : public Script {
     void instantDeath(Vec2 direction, float delay, bool disableCols);
     [[nodiscard]] bool getIsBeingHit() const { return isBeingHit; }
     [[nodiscard]] bool isTimelinePlaying() const { return timelinePlaying; }
+    [[nodiscard]] const DeathCue& deathCue() const { return cue; }
 
     // Reached by name through delayed calls.
     void takeRegularDamage();
@@ -80,6 +83,7 @@ class PlayerHealth : public Script {
     void showHealth();
     void die(float reloadDelay);
     void carryOutInstantDeath();
+    void showDeathCue(float reloadDelay);
     void setMovementEnabled(bool enabled);
     void fireTrigger(const char* trigger);
 };

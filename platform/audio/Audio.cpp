@@ -149,6 +149,31 @@ void Audio::setPaused(bool paused) {
         Mix_Resume(-1);
 }
 
+void Audio::playOnce(const std::string& path) {
+    ++playedOnce_[path];
+    Mix_Chunk* chunk = clip(path);
+    if (chunk != nullptr) start(oneShotChannel(), chunk, false);
+}
+
+int Audio::timesPlayedOnce(const std::string& path) const {
+    const auto it = playedOnce_.find(path);
+    return it != playedOnce_.end() ? it->second : 0;
+}
+
+int Audio::oneShotChannel() {
+    auto free = std::find_if(oneShots_.begin(), oneShots_.end(),
+                             [this](int c) { return !channelPlaying(c); });
+    if (free == oneShots_.end() && oneShots_.size() < kOneShotChannels) {
+        oneShots_.push_back(takeChannel());
+        return oneShots_.back();
+    }
+    if (free == oneShots_.end()) free = oneShots_.begin();  // all busy: the oldest is cut
+    const int channel = *free;
+    oneShots_.erase(free);
+    oneShots_.push_back(channel);
+    return channel;
+}
+
 Mix_Chunk* Audio::clip(const std::string& path) {
     if (!open_) return nullptr;
     if (const auto it = clips_.find(path); it != clips_.end()) return it->second;

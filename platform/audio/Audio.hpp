@@ -57,6 +57,15 @@ class Audio : public FrameModule {
     void setPaused(bool paused);
     [[nodiscard]] bool paused() const { return paused_; }
 
+    /// Plays a clip (content-relative) once on a channel of no object: the sound outlives
+    /// whatever made it (a spear gone as it strikes, a button whose press leaves the scene).
+    /// At most kOneShotChannels sound at once; past that the oldest is cut.
+    void playOnce(const std::string& path);
+    /// How often playOnce was asked for `path` in this run, device or not.
+    [[nodiscard]] int timesPlayedOnce(const std::string& path) const;
+    /// A landing, a spear's thunk and a click can overlap; more at once is noise.
+    static constexpr std::size_t kOneShotChannels = 4;
+
     // ---- for AudioSource -------------------------------------------------------------------
     /// The decoded clip of a content-relative path (WAV or OGG), loaded once; null (logged once
     /// per path) when it cannot be used. Paths that leave the content folder are refused.
@@ -78,6 +87,7 @@ class Audio : public FrameModule {
 
   private:
     void applyVolume(int channel);
+    int oneShotChannel();
 
     std::string contentRoot_;
     bool open_ = false;
@@ -94,6 +104,8 @@ class Audio : public FrameModule {
     [[nodiscard]] std::optional<std::string> pathOrHeaderFault(const std::string& path) const;
     Mix_Chunk* load(const std::string& path, std::string& fault) const;
 
+    std::vector<int> oneShots_;  // the one-shot channels, the longest-used first
+    std::map<std::string, int> playedOnce_;
     std::map<std::string, Mix_Chunk*> clips_;
     std::map<std::string, std::string> clipFaults_;
 };

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/SceneObject.hpp"
+#include "platform/camera/Camera.hpp"
 
 namespace {
 // Where the rig wants to be on one axis: the target (with its offset) pulled back into the dead
@@ -29,6 +30,14 @@ void FollowCamera::follow(float scaledDelta) {
     const Vec2 wanted = t->position().xy() + offset;
     const float gx = goal(here.x, wanted.x, deadZone.x);
     const float gy = goal(here.y, wanted.y, deadZone.y);
-    rig.setPosition({damp(here.x, gx, damping.x, scaledDelta),
+    rig.setPosition({withinBounds(damp(here.x, gx, damping.x, scaledDelta)),
                      damp(here.y, gy, damping.y, scaledDelta), here.z});
+}
+
+float FollowCamera::withinBounds(float x) const {
+    const Camera* camera = object().getPart<Camera>();
+    if (!(bounds.x < bounds.y) || camera == nullptr) return x;
+    const float half = camera->halfExtents().x;
+    if (bounds.y - bounds.x <= 2 * half) return (bounds.x + bounds.y) / 2;
+    return std::clamp(x, bounds.x + half, bounds.y - half);
 }

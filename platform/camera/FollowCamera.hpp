@@ -19,8 +19,16 @@ class FollowCamera : public Part {
     Vec2 deadZone{0.0f, 0.0f};
     /// Added to the target's position to give the point the rig aims at (world units).
     Vec2 offset{0.0f, 0.0f};
+    /// World x of the level's west and east ends (left, right). On a rig that carries the
+    /// camera, the view's edges stay between them, whatever the screen's shape, so a wide phone
+    /// never shows past the end of the level; a level narrower than the view is centred in it.
+    /// Left >= right (the default) leaves the rig free.
+    Vec2 bounds{0.0f, 0.0f};
 
     /// Moves the rig's object one frame of `scaledDelta` seconds towards its target; depth and
     /// a missing target leave it where it is. Called by the CameraModule.
     void follow(float scaledDelta);
+
+  private:
+    [[nodiscard]] float withinBounds(float x) const;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <string>
 #include <variant>
@@ -72,8 +73,9 @@ struct TexturedFrame {
 // camera maps the world onto it.
 class Painter {
   public:
-    Painter(Renderer& renderer, ContentAssets& assets, TextureOfSheet& textures, ScreenRect view)
-        : renderer_(renderer), assets_(assets), textures_(textures), view_(view) {}
+    Painter(Renderer& renderer, ContentAssets& assets, TextureOfSheet& textures,
+            TerrainLooks& looks, ScreenRect view)
+        : renderer_(renderer), assets_(assets), textures_(textures), looks_(looks), view_(view) {}
 
     void setCamera(Vec2 centre, float orthographicSize) {
         centre_ = centre;
@@ -95,6 +97,14 @@ class Painter {
         return {view_.x + c.x * canvasScale(), view_.y + (kCanvasHeight - c.y) * canvasScale()};
     }
 
+    TextureId textureOf(const SpriteSheet* sheet) {
+        auto known = textures_.find(sheet);
+        if (known == textures_.end())
+            known =
+                textures_.emplace(sheet, renderer_.texture(assets_.resolve(sheet->image))).first;
+        return known->second;
+    }
+
     std::optional<TexturedFrame> frameOf(const std::string& sheetPath, int frameIndex) {
         if (sheetPath.empty()) return std::nullopt;
         const SpriteSheet* sheet = assets_.sheet(sheetPath);
@@ -102,11 +112,7 @@ class Painter {
             frameIndex >= static_cast<int>(sheet->frames.size()))
             return std::nullopt;
         TexturedFrame out;
-        auto known = textures_.find(sheet);
-        if (known == textures_.end())
-            known =
-                textures_.emplace(sheet, renderer_.texture(assets_.resolve(sheet->image))).first;
-        out.texture = known->second;
+        out.texture = textureOf(sheet);
         const Vec2 size = renderer_.textureSize(out.texture);
         if (out.texture == 0 || size.x <= 0 || size.y <= 0) return std::nullopt;
         out.frame = &sheet->frames[static_cast<std::size_t>(frameIndex)];
@@ -163,6 +169,38 @@ class Painter {
             outline.erase(outline.begin());
             fanOpen(first, outline, shape.color);
         }
+    }
+
+    void terrain(const TerrainRenderer& t) {
+        const TerrainLook* look = terrainLook(t);
+        if (look == nullptr || !(pixelsPerUnit_ > 0.0f)) return;
+        const SceneObject& o = t.object();
+        const Vec3 scale = o.lossyScale();
+        const Vec2 centre = o.position().xy();
+        const float radians = o.rotation() * std::numbers::pi_v<float> / 180.0f;
+        const Vec2 along{std::cos(radians), std::sin(radians)}, up{-along.y, along.x};
+        const TerrainPiece piece{
+            {t.size.x * std::fabs(scale.x), t.size.y * std::fabs(scale.y)}, t.floating, centre.x};
+        const std::vector<TerrainQuad> quads =
+            terrainQuads(piece, look->tiles, viewAround(centre, along, up));
+        if (quads.empty()) return;
+        std::vector<Vertex> v;
+        std::vector<int> idx;
+        v.reserve(quads.size() * 4);
+        idx.reserve(quads.size() * 6);
+        const auto corner = [&](float x, float y) {
+            return worldToPixel(centre + along * x + up * y);
+        };
+        for (const TerrainQuad& q : quads) {
+            const int first = static_cast<int>(v.size());
+            const Rgba shade{q.shade, q.shade, q.shade, 1};
+            v.push_back({corner(q.at.left, q.at.top), shade, q.uvMin});
+            v.push_back({corner(q.at.right, q.at.top), shade, {q.uvMax.x, q.uvMin.y}});
+            v.push_back({corner(q.at.right, q.at.bottom), shade, q.uvMax});
+            v.push_back({corner(q.at.left, q.at.bottom), shade, {q.uvMin.x, q.uvMax.y}});
+            idx.insert(idx.end(), {first, first + 1, first + 2, first, first + 2, first + 3});
+        }
+        renderer_.drawTriangles(v, idx, look->texture, Blend::Alpha);
     }
 
     void trail(const TrailRenderer& t) {
@@ -283,6 +321,49 @@ class Painter {
     }
 
   private:
+    /// What the camera sees, in the frame of a piece centred at `centre` with axes `along`
+    /// and `up`: the box around the view's corners there.
+    [[nodiscard]] TerrainRect viewAround(Vec2 centre, Vec2 along, Vec2 up) const {
+        const float halfW = view_.w / 2 / pixelsPerUnit_, halfH = view_.h / 2 / pixelsPerUnit_;
+        constexpr float kFar = std::numeric_limits<float>::infinity();
+        TerrainRect out{kFar, kFar, -kFar, -kFar};
+        for (const Vec2 d :
+             {Vec2{-halfW, -halfH}, Vec2{halfW, -halfH}, Vec2{halfW, halfH}, Vec2{-halfW, halfH}}) {
+            const Vec2 p = centre_ + d - centre;
+            const float x = Vec2::dot(p, along), y = Vec2::dot(p, up);
+            out = {std::min(out.left, x), std::min(out.bottom, y), std::max(out.right, x),
+                   std::max(out.top, y)};
+        }
+        return out;
+    }
+
+    /// The style's sheet and tiles, looked up once per style for the run.
+    const TerrainLook* terrainLook(const TerrainRenderer& t) {
+        auto known = looks_.find(t.style);
+        if (known == looks_.end()) known = looks_.emplace(t.style, loadLook(t.sheet())).first;
+        return known->second ? &*known->second : nullptr;
+    }
+
+    std::optional<TerrainLook> loadLook(const std::string& sheetPath) {
+        const SpriteSheet* sheet = assets_.sheet(sheetPath);
+        if (sheet == nullptr) return std::nullopt;
+        std::vector<std::string> faults;
+        const auto frames = terrainTileFrames(*sheet, faults);
+        const TextureId texture = textureOf(sheet);
+        const Vec2 size = renderer_.textureSize(texture);
+        if (!frames || texture == 0 || size.x <= 0 || size.y <= 0) return std::nullopt;
+        TerrainLook look{texture, {}};
+        for (std::size_t i = 0; i < frames->size(); ++i) {
+            const SheetFrame& f = sheet->frames[static_cast<std::size_t>((*frames)[i])];
+            look.tiles[i] = {
+                Vec2{static_cast<float>(f.w), static_cast<float>(f.h)} / sheet->pixelsPerUnit,
+                f.pivot,
+                {f.x / size.x, f.y / size.y},
+                {(f.x + f.w) / size.x, (f.y + f.h) / size.y}};
+        }
+        return look;
+    }
+
     static std::vector<Vec2> shapeOutline(const Shape& s) {
         switch (s.kind) {
             case Shape::Kind::Polygon:
@@ -320,13 +401,14 @@ class Painter {
     Renderer& renderer_;
     ContentAssets& assets_;
     TextureOfSheet& textures_;
+    TerrainLooks& looks_;
     ScreenRect view_;
     Vec2 centre_{0, 0};
     float pixelsPerUnit_ = 0.0f;
 };
 
-using WorldPart = std::variant<const SpriteRenderer*, const ShapeRenderer*, const TrailRenderer*,
-                               const TextRenderer*>;
+using WorldPart = std::variant<const SpriteRenderer*, const ShapeRenderer*, const TerrainRenderer*,
+                               const TrailRenderer*, const TextRenderer*>;
 
 struct Drawable {
     int order;
@@ -355,6 +437,7 @@ SceneParts gather(const World& world) {
         if (!o->activeInScene()) continue;
         collect<SpriteRenderer>(*o, parts.world);
         collect<ShapeRenderer>(*o, parts.world);
+        collect<TerrainRenderer>(*o, parts.world);
         collect<TrailRenderer>(*o, parts.world);
         collect<TextRenderer>(*o, parts.world);
         lights.clear();
@@ -414,7 +497,7 @@ void RenderModule::drawFrame(World& world) {
     const ScreenRect view = renderer_.view();
     Camera* camera = Camera::main(world);
     renderer_.beginFrame(camera != nullptr ? camera->backgroundColor : kBarColour);
-    Painter painter(renderer_, assets_, textureOfSheet_, view);
+    Painter painter(renderer_, assets_, textureOfSheet_, terrainLooks_, view);
     const SceneParts parts = gather(world);
     if (camera != nullptr) {
         const float s = pixelsPerScreenUnit_;
@@ -423,6 +506,7 @@ void RenderModule::drawFrame(World& world) {
         for (const Drawable& d : parts.world)
             std::visit(Overloaded{[&](const SpriteRenderer* p) { painter.sprite(*p); },
                                   [&](const ShapeRenderer* p) { painter.shapes(*p); },
+                                  [&](const TerrainRenderer* p) { painter.terrain(*p); },
                                   [&](const TrailRenderer* p) { painter.trail(*p); },
                                   [&](const TextRenderer* p) { painter.text(*p); }},
                        d.part);

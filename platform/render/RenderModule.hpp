@@ -5,9 +5,12 @@
 
 #include <map>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "platform/FrameModule.hpp"
 #include "platform/render/Renderer.hpp"
+#include "platform/render/TerrainMesh.hpp"
 
 class ContentAssets;
 class Camera;
@@ -15,6 +18,13 @@ struct SpriteSheet;
 
 /// Sheets live as long as the run's content cache, so their textures are looked up once.
 using TextureOfSheet = std::map<const SpriteSheet*, TextureId>;
+
+/// A terrain style's sheet, ready to lay; looked up once per style (none: it cannot be drawn).
+struct TerrainLook {
+    TextureId texture = 0;
+    TerrainTiles tiles{};
+};
+using TerrainLooks = std::map<std::string, std::optional<TerrainLook>, std::less<>>;
 
 class RenderModule : public FrameModule {
   public:
@@ -53,4 +63,5 @@ class RenderModule : public FrameModule {
     float pixelsPerScreenUnit_ = 1.0f;
     bool hideTouchControls_ = false;
     TextureOfSheet textureOfSheet_;
+    TerrainLooks terrainLooks_;
 };

@@ -1,5 +1,6 @@
 #include "platform/render/RenderPartReaders.hpp"
 
+#include <algorithm>
 #include <initializer_list>
 #include <string>
 
@@ -12,8 +13,10 @@
 #include "platform/animation/ContentAssets.hpp"
 #include "platform/camera/Camera.hpp"
 #include "platform/camera/FollowCamera.hpp"
+#include "platform/level/AssetPath.hpp"
 #include "platform/render/RenderModule.hpp"
 #include "platform/render/RenderParts.hpp"
+#include "platform/render/TerrainMesh.hpp"
 #include "platform/ui/Widgets.hpp"
 
 namespace {
@@ -114,6 +117,67 @@ void readShapes(SceneObject& o, const json& j, FieldReader& r) {
     readKey(j, "enabled", s->enabled, r);
 }
 
+// A terrain piece longer or taller than this (world units) is a typing slip: the longest level
+// is a few hundred units, and no collider may be larger either.
+constexpr double kLargestTerrain = 10000.0;
+
+void readTerrainSize(const json& j, Vec2& out, FieldReader& r) {
+    KeyedReader keyed(r, "size");
+    const std::string expected = " (expected [width, height], each above 0 and at most " +
+                                 std::to_string(static_cast<int>(kLargestTerrain)) + ")";
+    const auto size = j.find("size");
+    if (size == j.end()) return keyed.fault("missing" + expected);
+    if (!size->is_array() || size->size() != 2 || !(*size)[0].is_number() ||
+        !(*size)[1].is_number())
+        return keyed.fault(size->dump() + " is not a size" + expected);
+    const double w = (*size)[0].get<double>(), h = (*size)[1].get<double>();
+    if (!(w > 0.0 && h > 0.0)) return keyed.fault(size->dump() + " is not a size" + expected);
+    if (!(w <= kLargestTerrain && h <= kLargestTerrain))
+        return keyed.fault(size->dump() + " is too large" + expected);
+    out = {static_cast<float>(w), static_cast<float>(h)};
+}
+
+std::string terrainStyleList() {
+    std::string list;
+    for (std::size_t i = 0; i < kTerrainStyles.size(); ++i)
+        list += (i == 0                           ? ""
+                 : i + 1 == kTerrainStyles.size() ? " or "
+                                                  : ", ") +
+                std::string(kTerrainStyles[i]);
+    return list;
+}
+
+void readTerrainStyle(const json& j, SceneObject& o, TerrainRenderer& t, FieldReader& r) {
+    KeyedReader keyed(r, "style");
+    const auto style = j.find("style");
+    if (style == j.end()) return keyed.fault("missing (expected " + terrainStyleList() + ")");
+    const std::string name = style->is_string() ? style->get<std::string>() : style->dump();
+    if (!style->is_string() ||
+        std::find(kTerrainStyles.begin(), kTerrainStyles.end(), name) == kTerrainStyles.end())
+        return keyed.fault("'" + name + "' is not a terrain style (expected " + terrainStyleList() +
+                           ")");
+    t.style = name;
+    ContentAssets* assets = assetsOf(o.world());
+    if (assets == nullptr) return;
+    std::vector<std::string> faults;
+    if (const SpriteSheet* sheet = assets->sheet(t.sheet(), &faults))
+        terrainTileFrames(*sheet, faults);
+    for (const std::string& f : faults) keyed.fault(t.sheet() + ": " + f);
+}
+
+void readTerrain(SceneObject& o, const json& j, FieldReader& r) {
+    if (!isPartObject(j, r)) return;
+    refuseUnknownKeys(j, {"size", "style", "floating", "sortingOrder", "enabled"}, r);
+    auto* t = o.addPart<TerrainRenderer>();
+    readTerrainSize(j, t->size, r);
+    readTerrainStyle(j, o, *t, r);
+    // Thin pieces are ledges in the air unless the level says they stand on something.
+    t->floating = t->size.y <= 1.0f;
+    readKey(j, "floating", t->floating, r);
+    readKey(j, "sortingOrder", t->sortingOrder, r);
+    readKey(j, "enabled", t->enabled, r);
+}
+
 void readTrail(SceneObject& o, const json& j, FieldReader& r) {
     if (!isPartObject(j, r)) return;
     refuseUnknownKeys(j, {"startColor", "endColor", "time", "width", "enabled", "sortingOrder"}, r);
@@ -176,14 +240,28 @@ void readCamera(SceneObject& o, const json& j, FieldReader& r) {
     readKey(j, "background", c->backgroundColor, r);
 }
 
+// A rig's level ends, west before east.
+void readBounds(const json& j, Vec2& out, FieldReader& r) {
+    if (!j.contains("bounds")) return;
+    Vec2 v;
+    readKey(j, "bounds", v, r);
+    if (!(v.x < v.y)) {
+        KeyedReader(r, "bounds")
+            .fault("west end not before east end (expected [left, right] with left < right)");
+        return;
+    }
+    out = v;
+}
+
 void readFollow(SceneObject& o, const json& j, FieldReader& r) {
     if (!isPartObject(j, r)) return;
-    refuseUnknownKeys(j, {"target", "damping", "deadZone", "offset"}, r);
+    refuseUnknownKeys(j, {"target", "damping", "deadZone", "offset", "bounds"}, r);
     auto* f = o.addPart<FollowCamera>();
     readKey(j, "target", f->target, r);
     readSize(j, "damping", f->damping, r);
     readSize(j, "deadZone", f->deadZone, r);
     readKey(j, "offset", f->offset, r);
+    readBounds(j, f->bounds, r);
 }
 
 UiWidget* makeWidget(SceneObject& o, const json& j, const std::string& type, FieldReader& r) {
@@ -221,10 +299,11 @@ UiWidget* makeWidget(SceneObject& o, const json& j, const std::string& type, Fie
         return w;
     }
     if (type == "button") {
-        refuseUnknownKeys(j,
-                          {"type", "anchor", "offset", "size", "stretch", "sortingOrder", "label",
-                           "picture", "color", "key", "tapsKey", "onClick", "touchControl"},
-                          r);
+        refuseUnknownKeys(
+            j,
+            {"type", "anchor", "offset", "size", "stretch", "sortingOrder", "label", "picture",
+             "color", "key", "tapsKey", "onClick", "clickSound", "touchControl"},
+            r);
         auto* w = o.addPart<UiButton>();
         readKey(j, "label", w->label, r);
         readSheetPath(j, "picture", w->picture, o, r);
@@ -235,6 +314,9 @@ UiWidget* makeWidget(SceneObject& o, const json& j, const std::string& type, Fie
             KeyedReader keyed(r, "onClick");
             keyed.eventList(*click, w->onClick);
         }
+        AssetPath clickSound;
+        readKey(j, "clickSound", clickSound, r);
+        w->clickSound = clickSound.path;
         readKey(j, "touchControl", w->touchControl, r);
         return w;
     }
@@ -278,6 +360,7 @@ void readUi(SceneObject& o, const json& j, FieldReader& r) {
 void registerRenderPartReaders() {
     PartReaders::add("sprite", readSprite);
     PartReaders::add("shape", readShapes);
+    PartReaders::add("terrain", readTerrain);
     PartReaders::add("trail", readTrail);
     PartReaders::add("text", readText);
     PartReaders::add("light", readLight);

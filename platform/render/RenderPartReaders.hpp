@@ -3,6 +3,11 @@
 //   "sprite"   {sheet, frame, color, sortingOrder, enabled}
 //   "shape"    {shapes: [{kind: "polygon", points: [[x,y]...]} | {kind: "ellipse"|"rect",
 //               centre, size}, each with color], sortingOrder, enabled}
+//   "terrain"  {size: [w, h], style, floating, sortingOrder, enabled}: ground or a ledge (see
+//               TerrainRenderer); size and style are required, style one of kTerrainStyles;
+//               floating defaults to true for pieces 1 unit tall or less. A piece of ground
+//               drawn with "shape" rects converts to {"size": its collider's size, "style":
+//               its level's look}, keeping its sortingOrder.
 //   "trail"    {startColor, endColor, time, width, enabled, sortingOrder}
 //   "text"     {text, color, size, sortingOrder, enabled}
 //   "light"    {enabled, radius, color, intensity}

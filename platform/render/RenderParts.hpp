@@ -3,8 +3,10 @@
 // `sortingOrder` (ties in scene order), only while their object is active and they are enabled;
 // 2D lights are added on top of the world, and the interface canvas comes last.
 
+#include <array>
 #include <deque>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/Component.hpp"
@@ -43,6 +45,34 @@ class ShapeRenderer : public Part {
     std::vector<Shape> shapes;
     int sortingOrder = 0;
     bool enabled = true;
+};
+
+/// The level looks that terrain comes in, each drawn by the sheet "art/terrain_<style>.json".
+inline constexpr std::array<std::string_view, 5> kTerrainStyles{
+    "dawnForest", "plainNight", "villageDusk", "ascent", "wolfMoonlit"};
+
+/// A piece of ground or a ledge drawn as terrain: the rectangle `size` centred on the object,
+/// which a box collider of the same size fills exactly. The object's scale and rotation move
+/// and size the rectangle; the art keeps its own scale (64 pixels a unit) and is repeated
+/// across it, never stretched, and lined up with the world's x so touching pieces continue.
+///
+/// Layers, back to front: the fill, darkening with depth below the top; dark cliff faces down
+/// both sides, so a gap between pieces reads as a pit; on a floating piece, rocks (roots,
+/// icicles) hanging up to half a unit below the bottom; the top layer (grass, packed earth,
+/// snow, frosted moss) with tufts rising about a fifth of a unit above the top and a lip
+/// turning down over each end. Only the part inside the view is drawn, as one batch of quads.
+class TerrainRenderer : public Part {
+  public:
+    /// World units before the object's scale; both above 0.
+    Vec2 size{1, 1};
+    /// One of kTerrainStyles.
+    std::string style{kTerrainStyles[0]};
+    /// Rocks hang below the bottom: a ledge in the air rather than ground standing on something.
+    bool floating = false;
+    int sortingOrder = 0;
+    bool enabled = true;
+
+    [[nodiscard]] std::string sheet() const { return "art/terrain_" + style + ".json"; }
 };
 
 /// A ribbon left behind by the moving object. Points are recorded as the object moves and

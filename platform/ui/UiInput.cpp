@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/World.hpp"
+#include "platform/audio/Audio.hpp"
 #include "platform/input/Input.hpp"
 #include "platform/ui/Widgets.hpp"
 
@@ -47,6 +48,7 @@ struct UiInput::Frame {
     std::vector<UiButton*> buttons;
     std::vector<UiJoystick*> sticks;
     std::vector<EventList> clicks;
+    std::vector<std::string> clickSounds;
     std::vector<std::string> tappedKeys;
 };
 
@@ -60,7 +62,7 @@ Vec2 joystickDeflection(const UiJoystick& stick, Vec2 canvasPoint, Vec2 canvas) 
 void UiInput::pollInput(World& world) {
     Input* input = world.module<Input>();
     if (input == nullptr) return;
-    Frame f{*input, input->gamepadInUse(), {}, {}, {}};
+    Frame f{*input, input->gamepadInUse(), {}, {}, {}, {}, {}};
     std::vector<UiButton*> idleButtons;
     std::vector<UiJoystick*> idleSticks;
     collect(world, f.buttons, idleButtons);
@@ -72,6 +74,8 @@ void UiInput::pollInput(World& world) {
     for (UiButton* b : f.buttons) updateButton(*b, f);
     for (UiJoystick* j : f.sticks) updateJoystick(*j, *input, f.gamepad && j->touchControl);
     for (const std::string& key : f.tappedKeys) input->tapKey(key);
+    if (Audio* audio = world.module<Audio>())
+        for (const std::string& sound : f.clickSounds) audio->playOnce(sound);
     // Clicks run last, on copies: a click may destroy or hide any widget, its own included.
     for (const EventList& click : f.clicks) click.invoke();
 }
@@ -118,12 +122,17 @@ void UiInput::updateButton(UiButton& b, Frame& f) {
             b.held = true;
         }
     }
-    if (!b.key.empty() && f.input.getKeyDown(b.key)) f.clicks.push_back(b.onClick);
+    if (!b.key.empty() && f.input.getKeyDown(b.key)) click(b, f);
 }
 
 void UiInput::press(const UiButton& b, Frame& f) {
-    f.clicks.push_back(b.onClick);
+    click(b, f);
     if (!b.tapsKey.empty()) f.tappedKeys.push_back(b.tapsKey);
+}
+
+void UiInput::click(const UiButton& b, Frame& f) {
+    f.clicks.push_back(b.onClick);
+    if (!b.clickSound.empty()) f.clickSounds.push_back(b.clickSound);
 }
 
 void UiInput::updateJoystick(UiJoystick& j, const Input& input, bool ignoreTouches) {

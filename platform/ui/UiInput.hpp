@@ -1,7 +1,8 @@
 #pragma once
-// What touches, clicks and keys do to the interface widgets: buttons fire their onClick lists,
-// the on-screen joystick follows the finger holding it. Runs in the input stage, after Input
-// (add this module after the Input module), so scripts read the joystick of this frame.
+// What touches, clicks and keys do to the interface widgets: buttons fire their onClick lists
+// and sound their click, the on-screen joystick follows the finger holding it. Runs in the
+// input stage, after Input (add this module after the Input module), so scripts read the
+// joystick of this frame.
 //
 // Widgets on inactive objects do nothing and let go of their finger. Touch controls ignore
 // touches while a gamepad is in use; a button's key works whatever the device.
@@ -23,6 +24,7 @@ class UiInput : public FrameModule {
     void claimNewTouches(Frame& f) const;
     static void updateButton(UiButton& button, Frame& f);
     static void press(const UiButton& button, Frame& f);
+    static void click(const UiButton& button, Frame& f);
     static void updateJoystick(UiJoystick& stick, const Input& input, bool ignoreTouches);
 };
 

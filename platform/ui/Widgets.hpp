@@ -102,6 +102,8 @@ class UiButton : public UiWidget {
     std::string tapsKey;
     /// Called when the button is pressed (touch or click released over it, or its key).
     EventList onClick;
+    /// Content-relative clip played once as the button is pressed; empty for none.
+    std::string clickSound;
     /// Drawn pressed while a finger or the mouse holds it.
     bool held = false;
     /// Hidden (and not pressable by touch) while a gamepad is in use.

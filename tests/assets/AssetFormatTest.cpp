@@ -111,6 +111,11 @@ TEST_P(EverySheet, TagsNameExistingFramesInOrder) {
 INSTANTIATE_TEST_SUITE_P(Art, EverySheet, ::testing::ValuesIn(allSheets()),
                          [](const auto& info) { return info.param; });
 
+// The tiles a terrain piece is laid from (platform/render/TerrainMesh.hpp).
+const std::vector<std::string> kTerrainTiles = {"top",   "capLeft",   "capRight",
+                                                "body",  "sideLeft",  "sideRight",
+                                                "under", "underLeft", "underRight"};
+
 // The tags gameplay and level data ask for by name.
 const std::vector<std::pair<std::string, std::vector<std::string>>> kRequiredTags = {
     {"animal",
@@ -137,9 +142,16 @@ const std::vector<std::pair<std::string, std::vector<std::string>>> kRequiredTag
     {"backdrop_villageDusk", {"far", "mid", "near"}},
     {"backdrop_ascent", {"far", "mid", "near"}},
     {"backdrop_wolfMoonlit", {"far", "mid", "near"}},
+    {"terrain_dawnForest", kTerrainTiles},
+    {"terrain_plainNight", kTerrainTiles},
+    {"terrain_villageDusk", kTerrainTiles},
+    {"terrain_ascent", kTerrainTiles},
+    {"terrain_wolfMoonlit", kTerrainTiles},
+    {"thorns", {"dawnForest", "plainNight", "villageDusk", "ascent", "wolfMoonlit"}},
     {"ui",
      {"joystickBase", "joystickKnob", "bite", "hide", "pause", "soundOn", "soundOff", "heart",
       "healthBarFrame", "healthBarFill", "playButton", "quitButton"}},
+    {"vignette", {"vignette"}},
 };
 
 TEST(ArtContent, EverySheetTheGameNamesHasItsTags) {
@@ -176,9 +188,9 @@ TEST(ArtContent, StaysSmallEnoughForPhones) {
     EXPECT_LT(total, 3u * 1024 * 1024);
 }
 
-const char* const kEffects[] = {"bite",        "hurt",          "spearThrow", "spearHit",
-                                "drum",        "berry",         "jump",       "land",
-                                "buttonClick", "buffaloCharge", "wolfHowl",   "chiefShout"};
+const char* const kEffects[] = {
+    "bite", "hurt",        "spearThrow",    "spearHit", "drum",       "berry", "jump",
+    "land", "buttonClick", "buffaloCharge", "wolfHowl", "chiefShout", "death"};
 const char* const kMusic[] = {"menuTheme", "bossLoop", "gatewayToTheTruth", "wolfTheme"};
 
 TEST(AudioContent, EffectsAreMono16BitPcmWavAt22050Hz) {

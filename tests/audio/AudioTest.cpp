@@ -200,3 +200,39 @@ TEST_F(Sound, ClipsOutsideTheContentFolderAreRefused) {
         EXPECT_EQ(log.lines().size(), 1u) << path;
     }
 }
+
+TEST_F(Sound, AOneShotSoundsWithNoObjectAndIsCounted) {
+    const fs::path out = dir / "oneShot.raw";
+    SDL_setenv("SDL_AUDIODRIVER", "disk", 1);
+    SDL_setenv("SDL_DISKAUDIOFILE", out.c_str(), 1);
+    {
+        World world;
+        Audio& audio =
+            world.addModule(std::make_unique<Audio>(Audio::Options{dir.string(), false, kRate}));
+        ASSERT_TRUE(audio.deviceOpen());
+        audio.playOnce("tone5k.wav");
+        EXPECT_EQ(audio.timesPlayedOnce("tone5k.wav"), 1);
+        EXPECT_EQ(audio.timesPlayedOnce("other.wav"), 0);
+        SDL_Delay(kListenMs);
+    }
+    EXPECT_GT(rmsBetween(out, 0.6, 0.95), 1000.0);
+}
+
+TEST_F(Sound, OneShotsPastTheirChannelsOrWithoutADeviceAreCountedAndNeverFail) {
+    for (const char* driver : {"dummy", "no-such-driver"}) {
+        SCOPED_TRACE(driver);
+        SDL_setenv("SDL_AUDIODRIVER", driver, 1);
+        devlog::Capture log;
+        World world;
+        Audio& audio =
+            world.addModule(std::make_unique<Audio>(Audio::Options{dir.string(), false, kRate}));
+        const int asked = static_cast<int>(Audio::kOneShotChannels) * 2 + 1;
+        for (int i = 0; i < asked; ++i) audio.playOnce("tone5k.wav");
+        EXPECT_EQ(audio.timesPlayedOnce("tone5k.wav"), asked);
+        // A source of an object still gets a channel of its own beside them.
+        AudioSource* source = world.createObject("Music").addPart<AudioSource>();
+        source->setClip("other.wav");
+        source->play();
+        EXPECT_TRUE(source->isPlaying());
+    }
+}

@@ -75,6 +75,44 @@ TEST_F(FollowRig, AGoneTargetOrAPausedGameLeavesTheRigWhereItIs) {
     EXPECT_FLOAT_EQ(rig->object().position().x, 3.0f);
 }
 
+// A level 40 units wide (x 0 to 40) seen through a camera 5 units tall each way.
+struct BoundsCase {
+    const char* what;
+    float viewWidth, viewHeight;  // the view in window pixels: its shape sets the width seen
+    float targetX;
+    float expectedRigX;
+};
+
+class FollowRigBounds : public FollowRig, public ::testing::WithParamInterface<BoundsCase> {};
+
+TEST_P(FollowRigBounds, KeepsTheViewInsideTheLevelWhateverTheScreensShape) {
+    const BoundsCase c = GetParam();
+    Camera* cam = rig->object().addPart<Camera>();
+    cam->orthographicSize = 5.0f;
+    cam->viewport = {0.0f, 0.0f, c.viewWidth, c.viewHeight};
+    rig->bounds = {0.0f, 40.0f};
+    target->setPosition({c.targetX, 0.0f, 0.0f});
+    run(1, {0.0f, 0.0f});
+    EXPECT_NEAR(rig->object().position().x, c.expectedRigX, 1e-4f) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FollowRigBounds,
+    ::testing::Values(BoundsCase{"16:9 at the west end", 1920, 1080, 2.0f, 5.0f * 16 / 9},
+                      BoundsCase{"21:9 at the west end", 2520, 1080, 2.0f, 5.0f * 21 / 9},
+                      BoundsCase{"21:9 at the east end", 2520, 1080, 39.0f, 40.0f - 5.0f * 21 / 9},
+                      BoundsCase{"in the middle it follows", 2520, 1080, 20.0f, 20.0f},
+                      BoundsCase{"a view wider than the level centres it", 9000, 1080, 3.0f, 20.0f}));
+
+TEST_F(FollowRig, WithoutBoundsOrWithoutACameraTheRigGoesWhereverTheTargetGoes) {
+    target->setPosition({-50.0f, 0.0f, 0.0f});
+    run(1, {0.0f, 0.0f});
+    EXPECT_FLOAT_EQ(rig->object().position().x, -50.0f) << "no bounds";
+    rig->bounds = {0.0f, 40.0f};
+    run(1, {0.0f, 0.0f});
+    EXPECT_FLOAT_EQ(rig->object().position().x, -50.0f) << "bounds but no camera to size them by";
+}
+
 TEST(MainCamera, RoundTripsScreenToWorldToScreen) {
     World world;
     SceneObject& o = world.createObject("Main Camera");

@@ -9,6 +9,7 @@
 #include "enemies/ControlHealthBar.hpp"
 #include "enemies/EnemyHealth.hpp"
 #include "enemies/EnemyMovement.hpp"
+#include "level/ActivateCinematic.hpp"
 #include "platform/Engine.hpp"
 #include "platform/Log.hpp"
 #include "platform/level/ContentCheck.hpp"
@@ -256,18 +257,28 @@ TEST(ShippedContent, EveryEnemyBackReachesDownToWhereTheBiteProbes) {
     devlog::setStderr(true);
 }
 
-TEST(ShippedContent, Level1sHuntersArePlacedEachWithItsOwnPatrolAndBar) {
+TEST(ShippedContent, Level1sHuntersArePlacedEachWithItsOwnPatrolAndTheGuardsWithTheirBars) {
     devlog::setStderr(false);
     const std::unique_ptr<World> world = buildGame(kContent.string(), true);
     ASSERT_TRUE(world->loadSceneNow("Level 1"));
     devlog::setStderr(true);
     struct Placed {
         const char* patrol;
-        const char* bar;
-        float eastEnd;  // how far east of the placement its walk ends (an override for both)
+        float firstEnd, secondEnd;  // where its walk's two ends lie from the placement (overrides)
+        const char* bar;            // the palisade's guards show their health
     };
-    for (const Placed& p : {Placed{"Hunter Patrol West", "Hunter West Bar", 6.0f},
-                            Placed{"Hunter Patrol East", "Hunter East Bar", 6.0f}}) {
+    const Placed placed[] = {
+        {"Hunter Valley", -14, 0, nullptr},
+        {"Hunter Below The Branch", -17, 9, nullptr},
+        {"Hunter Camp West", 17.5f, 0, nullptr},
+        {"Hunter Camp East", -13.5f, 5.5f, nullptr},
+        {"Hunter Lookout", 5, 1, nullptr},
+        {"Hunter Guard West", -11, 15, "Guard West Bar"},
+        {"Hunter Guard East", 2, -30.5f, "Guard East Bar"},
+        {"Hunter Hilltop", -9, 5, nullptr},
+    };
+    std::vector<const SceneObject*> guards;
+    for (const Placed& p : placed) {
         SCOPED_TRACE(p.patrol);
         SceneObject* patrol = world->find(p.patrol);
         ASSERT_NE(patrol, nullptr);
@@ -278,11 +289,20 @@ TEST(ShippedContent, Level1sHuntersArePlacedEachWithItsOwnPatrolAndBar) {
         ASSERT_EQ(movement->patrolPoints.size(), 2u);
         EXPECT_EQ(movement->patrolPoints[0].get(), patrol->findChild("Patrol Point A"));
         EXPECT_EQ(movement->patrolPoints[1].get(), patrol->findChild("Patrol Point B"));
-        EXPECT_FLOAT_EQ(movement->patrolPoints[0].get()->position().x, patrol->position().x - 4);
+        EXPECT_FLOAT_EQ(movement->patrolPoints[0].get()->position().x,
+                        patrol->position().x + p.firstEnd);
         EXPECT_FLOAT_EQ(movement->patrolPoints[1].get()->position().x,
-                        patrol->position().x + p.eastEnd);
+                        patrol->position().x + p.secondEnd);
+        if (p.bar == nullptr) continue;
+        guards.push_back(hunter);
         const auto* bar = world->find(p.bar)->getScript<ControlHealthBar>();
         ASSERT_NE(bar, nullptr);
         EXPECT_EQ(bar->enemyHealth.get(), hunter->getScript<EnemyHealth>());
     }
+    // The palisade waits for exactly its guards.
+    const auto* gate = world->find("Palisade Watch")->getScript<ActivateCinematic>();
+    ASSERT_NE(gate, nullptr);
+    std::vector<const SceneObject*> waitsFor;
+    for (const auto& enemy : gate->everyEnemy) waitsFor.push_back(enemy.get());
+    EXPECT_EQ(waitsFor, guards);
 }

@@ -1,13 +1,15 @@
 // The shipped demo replay played through the real Level 2: the animal crosses the dark plain,
-// leaps the buffalo's charge, bites its back until it falls, passes the palisade that drops
-// with it, and the drum's note leads on to the village.
+// fells the young buffalo in its hollow, leaps the great buffalo's charges, bites its back until
+// it falls, passes the palisade that drops with it, and the drum's note leads on to the village.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
+#include "bosses/BuffaloCharge.hpp"
 #include "enemies/EnemyHealth.hpp"
+#include "level/DisableOnEnemiesDead.hpp"
 #include "platform/Engine.hpp"
 #include "platform/Log.hpp"
 #include "player/OpenDrums.hpp"
@@ -18,13 +20,22 @@
 namespace {
 constexpr std::string_view kLevel = "Level 2";
 constexpr std::string_view kNextLevel = "Level 3";
+// An expert's crossing of the plain takes 100 to 130 seconds of game time (60 frames a second).
+constexpr long kShortestRun = 100 * 60;
+constexpr long kLongestRun = 130 * 60;
 
 struct Outcome {
     std::vector<std::string> scenes;
     bool buffaloAtStart = false;
     bool buffaloGone = false;
     int fewestBuffaloHitPoints = 1000;
+    std::size_t bushesAtLoad = 0;
     std::size_t bushesAfterLoad = 0;
+    std::size_t buffaloesAtStart = 0;
+    std::size_t fewestBuffaloes = 1000;
+    std::size_t gatesAtStart = 0;
+    std::size_t fewestGatesStanding = 1000;
+    long framesInLevel = 0;
     bool bushTrampled = false;
     support::StrikeWatch buffaloStrikes{5, 0.5f};
     bool palisadeOpened = false;
@@ -41,9 +52,36 @@ std::size_t standingBushes(World& world) {
     return count;
 }
 
+// Every buffalo of the plain, the young one of the hollow and the great one, by its charge.
+std::size_t buffaloes(World& world) {
+    std::size_t count = 0;
+    for (const SceneObject* o : world.allObjects()) count += o->getScript<BuffaloCharge>() ? 1 : 0;
+    return count;
+}
+
+// The fences and the palisade that stand until their buffalo is gone.
+std::size_t gatesStanding(World& world, std::size_t* all = nullptr) {
+    std::size_t standing = 0, count = 0;
+    for (const SceneObject* o : world.allObjects()) {
+        if (o->getScript<DisableOnEnemiesDead>() == nullptr) continue;
+        ++count;
+        standing += o->activeSelf() ? 1 : 0;
+    }
+    if (all != nullptr) *all = count;
+    return standing;
+}
+
 void observe(World& world, long frame, bool trace, Outcome& out) {
     const SceneObject* player = world.find("Player");
     if (player == nullptr || world.activeSceneName() != kLevel) return;
+    ++out.framesInLevel;
+    if (frame == 1) {
+        out.bushesAtLoad = standingBushes(world);
+        out.buffaloesAtStart = buffaloes(world);
+        gatesStanding(world, &out.gatesAtStart);
+    }
+    out.fewestBuffaloes = std::min(out.fewestBuffaloes, buffaloes(world));
+    out.fewestGatesStanding = std::min(out.fewestGatesStanding, gatesStanding(world));
     const SceneObject* buffalo = world.find("Buffalo");
     if (frame == 1) out.buffaloAtStart = buffalo != nullptr;
     const EnemyHealth* buffaloHealth = buffalo ? buffalo->getScript<EnemyHealth>() : nullptr;
@@ -84,8 +122,14 @@ Outcome playDemo(bool trace = false) {
 TEST(Level2Demo, PlaysTheLevelThroughToTheVillage) {
     const Outcome out = playDemo(std::getenv("TOLVAREN_TRACE") != nullptr);
     EXPECT_TRUE(out.buffaloAtStart);
-    EXPECT_EQ(out.bushesAfterLoad, 4u);
+    EXPECT_GT(out.bushesAtLoad, 0u);
+    EXPECT_EQ(out.bushesAfterLoad, out.bushesAtLoad);
     EXPECT_TRUE(out.bushTrampled);
+    // The young buffalo and the great one both fall, and every gate with them.
+    EXPECT_GE(out.buffaloesAtStart, 2u);
+    EXPECT_EQ(out.fewestBuffaloes, 0u);
+    EXPECT_GE(out.gatesAtStart, 2u);
+    EXPECT_EQ(out.fewestGatesStanding, 0u);
     EXPECT_GE(out.buffaloStrikes.strikes(), 1);
     EXPECT_EQ(out.buffaloStrikes.strikesLookingAway(), 0);
     EXPECT_EQ(out.fewestBuffaloHitPoints, 0);
@@ -96,6 +140,12 @@ TEST(Level2Demo, PlaysTheLevelThroughToTheVillage) {
     ASSERT_FALSE(out.scenes.empty());
     EXPECT_EQ(out.scenes.front(), kLevel);
     EXPECT_EQ(out.scenes.back(), kNextLevel);
+}
+
+TEST(Level2Demo, AnExpertCrossingLastsOneHundredToOneHundredThirtySeconds) {
+    const Outcome out = playDemo();
+    EXPECT_GE(out.framesInLevel, kShortestRun);
+    EXPECT_LE(out.framesInLevel, kLongestRun);
 }
 
 TEST(Level2Demo, TheSameReplayEndsInTheSameStateTwice) {

@@ -1,15 +1,18 @@
-// The shipped replay played through the real Level 3: a first run killed by the chief, then the
-// drum note on waking, past the stealth hunters (the watcher, the crouching one, the one minding
-// its cub, the one in the bush), through the slowed-time wall, the chief worn down and handed to
-// its cutscene, and the lit drum's note leading on to Level 4.
+// The shipped replay played through the real Level 3: a first run over the hut roofs, killed by
+// the chief, then a second through the street below them: the drum note on waking, the stealth
+// hunters (the watcher, the crouching one, the ones minding their cubs, the pair, the one in the
+// bush) and the gates they keep, the slowed-time wall, the chief worn down and handed to its
+// cutscene, and the lit drum's note leading on to Level 4.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <set>
 
 #include "enemies/EnemyHealth.hpp"
 #include "platform/Engine.hpp"
 #include "platform/Log.hpp"
+#include "platform/physics/Collider.hpp"
 #include "player/HideBush.hpp"
 #include "player/OpenDrums.hpp"
 #include "player/PlayerHealth.hpp"
@@ -29,6 +32,10 @@ struct Outcome {
     int deaths = 0;
     support::StrikeWatch chiefStrikes{5, 1.0f};
     float furthestX = -1e9f;
+    float arenaEntryX = 0.0f;
+    bool firstRunOnTheRoofs = false;
+    bool secondRunOnTheRoofs = false;
+    std::set<std::string> gatesOpened;
     std::size_t huntersAtStart = 0;
     std::size_t huntersLeft = 0;
     std::uint64_t hash = 0;
@@ -38,6 +45,27 @@ std::size_t livingHunters(World& world) {
     std::size_t count = 0;
     for (const SceneObject* o : world.allObjects()) count += o->name() == "Hunter" ? 1 : 0;
     return count;
+}
+
+// The animal stands on one of the hut roofs (solid objects named "Roof ...").
+bool onARoof(World& world, const SceneObject& player) {
+    const Vec3 feet = player.position();
+    for (const SceneObject* o : world.allObjects()) {
+        const auto* box = o->getPart<BoxCollider>();
+        if (box == nullptr || box->isTrigger() || !o->name().starts_with("Roof ")) continue;
+        const Vec3 centre = o->position();
+        const float top = centre.y + box->offset().y + box->size().y * 0.5f;
+        const float halfWidth = box->size().x * 0.5f;
+        if (std::abs(feet.x - centre.x) < halfWidth && std::abs(feet.y - top) < 0.1f) return true;
+    }
+    return false;
+}
+
+// The palisade gates across the street, each kept shut by the hunters before it.
+void noteOpenGates(World& world, std::set<std::string>& opened) {
+    for (const char* gate : {"Village Gate", "Street Gate", "Pair Gate", "Yard Gate"})
+        if (const SceneObject* g = world.find(gate); g != nullptr && !g->activeSelf())
+            opened.insert(gate);
 }
 
 bool anyActive(World& world, const char* a, const char* b) {
@@ -83,6 +111,11 @@ Outcome playDemo(bool trace = false) {
             if (const SceneObject* gate = world.find("Arena Gate"); gate && gate->activeSelf())
                 out.arenaClosed = true;
             out.furthestX = std::max(out.furthestX, player->position().x);
+            if (const SceneObject* entry = world.find("Arena Entry"))
+                out.arenaEntryX = entry->position().x;
+            (out.deaths == 0 ? out.firstRunOnTheRoofs : out.secondRunOnTheRoofs) |=
+                onARoof(world, *player);
+            if (out.deaths == 1) noteOpenGates(world, out.gatesOpened);
             out.huntersLeft = livingHunters(world);
             if (frame == 1) out.huntersAtStart = out.huntersLeft;
             if (trace && frame % 15 == 0) traceFrame(world, frame, *player);
@@ -97,7 +130,7 @@ Outcome playDemo(bool trace = false) {
 }
 }  // namespace
 
-TEST(Level3Demo, DiesToTheChiefOnceThenPlaysTheVillageThroughToTheNextScene) {
+TEST(Level3Demo, DiesToTheChiefOverTheRoofsThenPlaysTheStreetThroughToTheNextScene) {
     const Outcome out = playDemo(std::getenv("TOLVAREN_TRACE") != nullptr);
     // The first run ends at the chief's club, swung by a chief facing the animal.
     EXPECT_EQ(out.deaths, 1);
@@ -108,7 +141,11 @@ TEST(Level3Demo, DiesToTheChiefOnceThenPlaysTheVillageThroughToTheNextScene) {
     EXPECT_LT(out.huntersLeft, out.huntersAtStart);  // the one minding its cub is bitten down
     EXPECT_TRUE(out.arenaClosed);
     EXPECT_TRUE(out.chiefCutscenePlayed);
-    EXPECT_GT(out.furthestX, 80.0f);      // into the chief's arena
+    EXPECT_GT(out.furthestX, out.arenaEntryX);  // into the chief's arena
+    // Two ways through the village: over the roofs first, the street below them after.
+    EXPECT_TRUE(out.firstRunOnTheRoofs);
+    EXPECT_FALSE(out.secondRunOnTheRoofs);
+    EXPECT_EQ(out.gatesOpened.size(), 4u);
     EXPECT_EQ(out.notesRead.size(), 2u);  // the note on waking and the lit drum's note
     ASSERT_FALSE(out.scenes.empty());
     EXPECT_EQ(out.scenes.front(), kLevel);

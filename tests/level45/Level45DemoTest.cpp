@@ -1,6 +1,6 @@
 // The shipped replays of the last two levels played through the real scenes: the ascent is
 // climbed to its two drums and leads to the wolf; the wolf is bitten to death, its closing
-// cutscene raises the last drum, and that note returns the game to the menu.
+// cutscene raises the last drum, and after that note the ending leads back to the menu.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -30,6 +30,10 @@ struct Outcome {
     int playerDeaths = 0;
     support::StrikeWatch wolfBites{10, 0.5f};
     int lastPlayerHealth = 0;
+    long lastNoteOpenedAt = 0;
+    long lastNoteClosedAt = 0;
+    long creditsShownAt = 0;
+    long menuAt = 0;
     std::uint64_t hash = 0;
 };
 
@@ -44,6 +48,11 @@ void observe(World& world, const std::string& level, Outcome& out, long frame) {
     const auto* drums = player->getScript<OpenDrums>();
     const auto* health = player->getScript<PlayerHealth>();
     if (drums->isNoteOpened() && drums->drumText) out.notesRead.insert(drums->drumText->text);
+    if (drums->isNoteOpened() && out.lastNoteOpenedAt <= out.lastNoteClosedAt)
+        out.lastNoteOpenedAt = frame;
+    if (!drums->isNoteOpened() && out.lastNoteOpenedAt > out.lastNoteClosedAt)
+        out.lastNoteClosedAt = frame;
+    if (out.creditsShownAt == 0 && isActive(world, "Credits")) out.creditsShownAt = frame;
     out.highestY = std::max(out.highestY, player->position().y);
     // Health is 0 until the scene's first frame sets it; only a fall from above counts.
     if (out.lastPlayerHealth > 0 && health->health <= 0) ++out.playerDeaths;
@@ -74,6 +83,7 @@ Outcome play(const std::string& replayFile, const std::string& level) {
     const support::DemoRun run = support::playShippedReplay(
         replayFile, [&](World& world, long frame) { observe(world, level, out, frame); });
     out.scenes = run.scenes;
+    out.menuAt = run.sceneFrames.empty() ? 0 : run.sceneFrames.back();
     out.hash = run.hash;
     return out;
 }
@@ -89,18 +99,23 @@ TEST(Level4Demo, ClimbsToTheSummitAndTheSecondDrumLeadsToTheWolf) {
     EXPECT_EQ(out.scenes.back(), "Level 5");
 }
 
-TEST(Level5Demo, DiesToTheWolfOnceThenBitesItToDeathAndTheLastDrumReturnsToTheMenu) {
+TEST(Level5Demo, BitesTheWolfToDeathUncaughtAndAfterTheLastNoteTheEndingLeadsToTheMenu) {
     const Outcome out = play("level5.replay", "Level 5");
-    // The first run: caught in the open, bitten by a wolf facing it until it dies.
-    EXPECT_EQ(out.playerDeaths, 1);
-    EXPECT_GE(out.wolfBites.strikes(), 5);
-    EXPECT_EQ(out.wolfBites.strikesLookingAway(), 0);
+    // The expert is never caught: hidden or behind the wolf whenever it could bite.
+    EXPECT_EQ(out.playerDeaths, 0);
+    EXPECT_EQ(out.wolfBites.strikes(), 0);
     EXPECT_EQ(out.lowestWolfHealth, 0);
     EXPECT_TRUE(out.wolfSpoke);
     EXPECT_TRUE(out.wolfGone);
     EXPECT_TRUE(out.finalDrumRaised);
     EXPECT_TRUE(out.finalTimelineStarted);
     EXPECT_EQ(out.notesRead.size(), 1u);
+    // A long level: at least 100 s of play (60 frames a second) before the last note.
+    EXPECT_GE(out.lastNoteOpenedAt, 6000);
+    // The ending comes after the note is put away, and the credits are held before the menu.
+    EXPECT_GT(out.lastNoteClosedAt, out.lastNoteOpenedAt);
+    EXPECT_GT(out.creditsShownAt, out.lastNoteClosedAt);
+    EXPECT_GE(out.menuAt - out.creditsShownAt, 3 * 60);
     ASSERT_FALSE(out.scenes.empty());
     EXPECT_EQ(out.scenes.front(), "Level 5");
     EXPECT_EQ(out.scenes.back(), "MainMenu");

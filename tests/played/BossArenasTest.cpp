@@ -82,32 +82,32 @@ TEST_P(BossArena, AnIdleAnimalAnywhereInItIsDoneForWithinAMinute) {
 INSTANTIATE_TEST_SUITE_P(
     Bosses, BossArena,
     testing::Values(
-        // The buffalo waits at x 27 on the plain, looking west.
+        // The buffalo waits at x 365.5 on the plain below the ridge, looking west.
         Arena{"Level 2",
               "Buffalo",
               "",
               3.0f,
-              18.0f,
-              {14.0f, 20.0f, 24.0f, 25.5f, 27.0f, 29.0f, 33.0f},
+              356.5f,
+              {352.5f, 358.5f, 362.5f, 364.0f, 365.5f, 367.5f, 371.5f},
               5,
               1.2f},
-        // The chief stands its ground at x 89, looking west: its arena is the reach of its club,
-        // in front and (once it has turned) behind it.
+        // The chief stands its ground at x 246, looking west: its arena is the reach of its
+        // club, in front and (once it has turned) behind it.
         Arena{"Level 3",
               "Chief",
               "112 key E down\n114 key E up\n",
               4.5f,
               std::nullopt,
-              {86.6f, 87.2f, 87.8f, 88.3f, 89.7f, 90.2f, 90.8f, 91.4f},
+              {243.6f, 244.2f, 244.8f, 245.3f, 246.7f, 247.2f, 247.8f, 248.4f},
               5,
               1.0f},
-        // The wolf waits at x 28 in its clearing, looking west.
+        // The wolf waits at x 376 at the east end of its clearing, looking west.
         Arena{"Level 5",
               "Wolf",
               "",
               3.0f,
-              21.0f,
-              {14.0f, 18.5f, 23.0f, 25.0f, 26.6f, 27.5f, 28.0f, 28.6f, 31.0f, 36.0f},
+              369.0f,
+              {362.0f, 366.5f, 371.0f, 373.0f, 374.6f, 375.5f, 376.0f, 376.6f, 379.0f, 384.0f},
               10,
               0.5f}),
     [](const testing::TestParamInfo<Arena>& info) { return std::string(info.param.boss); });

@@ -61,7 +61,7 @@ INSTANTIATE_TEST_SUITE_P(Levels, ShippedHealthBars,
                          testing::Values(LevelBars{"Level 1", {}, 2},
                                          LevelBars{"Level 2", {"Buffalo"}, 1},
                                          LevelBars{"Level 3", {"Chief"}, 4},
-                                         LevelBars{"Level 5", {"Wolf"}, 1}),
+                                         LevelBars{"Level 5", {"Wolf"}, 3}),
                          [](const testing::TestParamInfo<LevelBars>& info) {
                              return std::string("Level") + info.param.scene[6];
                          });

@@ -14,26 +14,19 @@ constexpr float kReleased = 4.5f;
 // In front of the hunter, well inside its sight and within the few steps it takes while the
 // last collider is still on.
 constexpr float kGap = 1.5f;
-
-std::vector<Handle<SceneObject>> stealthHunters(World& world) {
-    std::vector<Handle<SceneObject>> found;
-    for (SceneObject* o : world.allObjects())
-        if (o->getScript<HunterController>() != nullptr) found.emplace_back(o);
-    return found;
-}
 }  // namespace
 
 TEST(StealthHunters, EachOneInLevel3CatchesAnAnimalThatHidesInFrontOfIt) {
     const std::size_t count = [] {
         support::ShippedLevel level("Level 3");
-        return stealthHunters(level.world()).size();
+        return level.objectsWith<HunterController>().size();
     }();
-    ASSERT_EQ(count, 4u);
+    ASSERT_EQ(count, 10u);
     for (std::size_t i = 0; i < count; ++i) {
         SCOPED_TRACE(i);
         support::ShippedLevel level("Level 3", kCloseTheNote);
         level.seconds(kReleased);
-        const Handle<SceneObject> hunter = stealthHunters(level.world())[i];
+        const Handle<SceneObject> hunter = level.objectsWith<HunterController>()[i];
         SceneObject& h = *hunter.get();
         // Woken as its trigger wakes the crouching one, which then rises for 1.33 s.
         h.setActive(true);

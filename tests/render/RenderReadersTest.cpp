@@ -87,12 +87,13 @@ TEST_F(PartReading, ReadsEveryPresentationPart) {
     EXPECT_NEAR(t->startColor.a, 128 / 255.0f, 1e-6);
 
     const auto* f =
-        read("follow",
-             json::parse(R"({"target": "Player", "damping": [0.5, 0.1], "offset": [0, 1]})"))
+        read("follow", json::parse(R"({"target": "Player", "damping": [0.5, 0.1], "offset": [0, 1],
+                             "bounds": [-12, 90]})"))
             .getPart<FollowCamera>();
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(f->target.get(), world.find("Player"));
     EXPECT_EQ(f->damping, (Vec2{0.5f, 0.1f}));
+    EXPECT_EQ(f->bounds, (Vec2{-12.0f, 90.0f}));
 
     EXPECT_FLOAT_EQ(
         read("camera", json::parse(R"({"size": 6})")).getPart<Camera>()->orthographicSize, 6.0f);
@@ -114,10 +115,41 @@ TEST_F(PartReading, ReadsEveryPresentationPart) {
     EXPECT_TRUE(reader.faults.empty()) << reader.faults.front();
 }
 
+TEST_F(PartReading, ReadsTerrainAndFloatsThinPiecesUnlessTold) {
+    struct Case {
+        const char* json;
+        Vec2 size;
+        const char* style;
+        bool floating;
+        int sortingOrder;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {R"({"size": [50, 4], "style": "dawnForest"})", {50, 4}, "dawnForest", false, 0},
+        {R"({"size": [4, 0.5], "style": "ascent", "sortingOrder": 1})", {4, 0.5f}, "ascent", true, 1},
+        {R"({"size": [3.5, 1], "style": "plainNight"})", {3.5f, 1}, "plainNight", true, 0},
+        {R"({"size": [5, 1], "style": "villageDusk", "floating": false})", {5, 1}, "villageDusk", false, 0},
+        {R"({"size": [2, 6], "style": "wolfMoonlit", "floating": true})", {2, 6}, "wolfMoonlit", true, 0},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.json);
+        const auto* t = read("terrain", json::parse(c.json)).getPart<TerrainRenderer>();
+        ASSERT_NE(t, nullptr);
+        EXPECT_EQ(t->size, c.size);
+        EXPECT_EQ(t->style, c.style);
+        EXPECT_EQ(t->sheet(), std::string("art/terrain_") + c.style + ".json");
+        EXPECT_EQ(t->floating, c.floating);
+        EXPECT_EQ(t->sortingOrder, c.sortingOrder);
+        EXPECT_TRUE(t->enabled);
+    }
+    EXPECT_TRUE(reader.faults.empty()) << reader.faults.front();
+}
+
 TEST_F(PartReading, ReadsInterfaceWidgetsOneOrMany) {
     SceneObject& o = read("ui", json::parse(R"([
         {"type": "slider", "anchor": [0.1, 0.9], "offset": [10, -5], "size": [300, 30], "minValue": 0, "maxValue": 10, "value": 4},
-        {"type": "button", "label": "Bite", "key": "K", "onClick": [{"target": "Player", "script": "Attack", "method": "SetBite"}]},
+        {"type": "button", "label": "Bite", "key": "K", "clickSound": "audio/click.wav", "onClick": [{"target": "Player", "script": "Attack", "method": "SetBite"}]},
         {"type": "joystick", "radius": 90}])"));
     const auto* slider = o.getPart<UiSlider>();
     ASSERT_NE(slider, nullptr);
@@ -126,6 +158,7 @@ TEST_F(PartReading, ReadsInterfaceWidgetsOneOrMany) {
     const auto* button = o.getPart<UiButton>();
     ASSERT_NE(button, nullptr);
     EXPECT_EQ(button->label, "Bite");
+    EXPECT_EQ(button->clickSound, "audio/click.wav");
     ASSERT_EQ(reader.eventLists.size(), 1u);
     EXPECT_EQ(reader.eventLists[0][0]["method"], "SetBite");
     EXPECT_FLOAT_EQ(o.getPart<UiJoystick>()->radius, 90.0f);
@@ -156,6 +189,9 @@ INSTANTIATE_TEST_SUITE_P(
                   "size: 0.000000 is not a size (expected a number above 0)"},
         FaultCase{"negativeDamping", "follow", R"({"damping": [-0.3, 0]})",
                   "damping: negative size"},
+        FaultCase{"boundsBackwards", "follow", R"({"bounds": [90, -12]})",
+                  "bounds: west end not before east end"},
+        FaultCase{"boundsNotAPair", "follow", R"({"bounds": 90})", "bounds: "},
         FaultCase{"unknownWidget", "ui", R"({"type": "dial"})",
                   "type: 'dial' (expected image, text, slider, button or joystick)"},
         FaultCase{"widgetInList", "ui",
@@ -163,10 +199,37 @@ INSTANTIATE_TEST_SUITE_P(
                   "[1]: size: negative size"},
         FaultCase{"pictureClimbsOut", "ui", R"({"type": "image", "picture": "../x.json#2"})",
                   "picture: '..' leaves"},
+        FaultCase{"clickSoundClimbsOut", "ui",
+                  R"({"type": "button", "clickSound": "../../click.wav"})",
+                  "clickSound: a path that climbs out"},
         FaultCase{"polygonTooSmall", "shape",
                   R"({"shapes": [{"kind": "polygon", "points": [[0, 0], [1, 1]]}]})",
                   "shapes[0]: points: fewer than 3 corners"},
         FaultCase{"animatorWithoutController", "animator", R"({"enabled": true})",
                   "controller: missing"},
-        FaultCase{"notAnObject", "text", R"("hello")", "not an object"}),
+        FaultCase{"notAnObject", "text", R"("hello")", "not an object"},
+        FaultCase{"unknownTerrainStyle", "terrain", R"({"size": [4, 1], "style": "swamp"})",
+                  "style: 'swamp' is not a terrain style (expected dawnForest, plainNight, "
+                  "villageDusk, ascent or wolfMoonlit)"},
+        FaultCase{"terrainStyleNotText", "terrain", R"({"size": [4, 1], "style": 3})",
+                  "style: '3' is not a terrain style"},
+        FaultCase{"terrainWithoutStyle", "terrain", R"({"size": [4, 1]})",
+                  "style: missing (expected dawnForest, "},
+        FaultCase{"terrainWithoutSize", "terrain", R"({"style": "ascent"})",
+                  "size: missing (expected [width, height], each above 0 and at most 10000)"},
+        FaultCase{"terrainOfNoWidth", "terrain", R"({"size": [0, 4], "style": "ascent"})",
+                  "size: [0,4] is not a size (expected [width, height], each above 0"},
+        FaultCase{"terrainOfNegativeHeight", "terrain", R"({"size": [3, -2], "style": "ascent"})",
+                  "size: [3,-2] is not a size"},
+        FaultCase{"terrainSizeOfOneNumber", "terrain", R"({"size": [3], "style": "ascent"})",
+                  "size: [3] is not a size"},
+        FaultCase{"hugeTerrain", "terrain", R"({"size": [50000, 4], "style": "ascent"})",
+                  "size: [50000,4] is too large (expected [width, height], each above 0 and at "
+                  "most 10000)"},
+        FaultCase{"terrainFloatingNotABool", "terrain",
+                  R"({"size": [3, 1], "style": "ascent", "floating": "yes"})",
+                  "floating: not a bool"},
+        FaultCase{"terrainUnknownKey", "terrain",
+                  R"({"size": [3, 1], "style": "ascent", "colour": "#fff"})",
+                  "colour: unknown key"}),
     [](const auto& info) { return std::string(info.param.name); });

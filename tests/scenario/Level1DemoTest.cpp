@@ -1,11 +1,14 @@
-// The shipped demo replay played through the real Level 1: the animal runs, jumps the gaps,
-// hides and leaves a bush, eats a berry, bites both hunters to death from behind, passes the
-// palisade that opens once they are gone, reads both drum notes, and the level leads on.
+// The shipped demo replay played through the real Level 1 as an expert plays it: the animal
+// hides and leaves a bush, eats a berry, bites every hunter of the forest edge to death from
+// behind, climbs to the hilltop, passes the palisade that opens once its guards are gone, reads
+// both drum notes and the level leads on, well over a minute and a half later and without a
+// death on the way.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <set>
 
+#include "enemies/EnemyMovement.hpp"
 #include "platform/Engine.hpp"
 #include "platform/Log.hpp"
 #include "player/HideBush.hpp"
@@ -14,6 +17,12 @@
 #include "tests/support/DemoRun.hpp"
 
 namespace {
+// The level's hunters: two to learn on, the camp's pair, the spear thrower, the palisade's two
+// guards and the hilltop's watcher.
+constexpr std::size_t kHunters = 8;
+// An expert crosses the forest edge in no less than this, in replay frames (100 s).
+constexpr long kShortestExpertRun = 6000;
+
 struct Outcome {
     std::vector<std::string> scenes;
     std::set<std::string> notesRead;
@@ -21,9 +30,11 @@ struct Outcome {
     bool leftBushAfterHiding = false;
     bool gainedHealth = false;
     float furthestX = -1e9f;
+    float highestY = -1e9f;
     std::size_t huntersAtStart = 0;
     std::size_t huntersLeft = 0;
     bool palisadeOpened = false;
+    std::vector<long> sceneFrames;
     std::uint64_t hash = 0;
 };
 
@@ -44,9 +55,10 @@ Outcome playDemo(bool trace = false) {
             if (health->health > lastHealth && lastHealth > 0) out.gainedHealth = true;
             lastHealth = health->health;
             out.furthestX = std::max(out.furthestX, player->position().x);
+            out.highestY = std::max(out.highestY, player->position().y);
             std::size_t hunters = 0;
             for (const SceneObject* o : world.allObjects())
-                hunters += o->name() == "Hunter" ? 1 : 0;
+                hunters += o->getScript<EnemyMovement>() != nullptr ? 1 : 0;
             if (f == 1) out.huntersAtStart = hunters;
             out.huntersLeft = hunters;
             if (const SceneObject* palisade = world.find("Palisade");
@@ -58,6 +70,7 @@ Outcome playDemo(bool trace = false) {
                             hide->isHiding(), drums->isNoteOpened());
         });
     out.scenes = run.scenes;
+    out.sceneFrames = run.sceneFrames;
     out.hash = run.hash;
     return out;
 }
@@ -68,14 +81,15 @@ TEST(Level1Demo, PlaysTheLevelThroughToTheNextScene) {
     EXPECT_TRUE(out.hid);
     EXPECT_TRUE(out.leftBushAfterHiding);
     EXPECT_TRUE(out.gainedHealth);
-    EXPECT_GT(out.furthestX, 80.0f);  // past both gaps and the palisade, at the last drum
-    EXPECT_EQ(out.huntersAtStart, 2u);
+    EXPECT_GT(out.furthestX, 385.0f);  // down the last hill, at the last drum
+    EXPECT_GT(out.highestY, 8.5f);     // up on the hilltop
+    EXPECT_EQ(out.huntersAtStart, kHunters);
     EXPECT_EQ(out.huntersLeft, 0u);
     EXPECT_TRUE(out.palisadeOpened);
     EXPECT_EQ(out.notesRead.size(), 2u);
-    ASSERT_FALSE(out.scenes.empty());
-    EXPECT_EQ(out.scenes.front(), "Level 1");
-    EXPECT_EQ(out.scenes.back(), "Level 2");
+    // Straight on to the plain: no death sends the animal back to the start.
+    ASSERT_EQ(out.scenes, (std::vector<std::string>{"Level 1", "Level 2"}));
+    EXPECT_GE(out.sceneFrames.back(), kShortestExpertRun);
 }
 
 TEST(Level1Demo, TheSameReplayEndsInTheSameStateTwice) {

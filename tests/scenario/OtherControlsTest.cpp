@@ -91,7 +91,10 @@ TEST(OtherControls, LeftArrowRunsBack) {
 
 TEST(OtherControls, PadButtonsStandInForTheKeys) {
     EXPECT_EQ(play("0 pad Start down\n2 pad Start up").timeScale, 0.0f) << "Start pauses";
-    // Run to the first bush (x 10) with the D-pad, then Y hides.
-    EXPECT_TRUE(
-        play("0 pad DpadRight down\n136 pad DpadRight up\n150 pad Y down\n152 pad Y up", 170).hid);
+    // Run to the first bush (x 26.5) with the D-pad, A jumping the log and the thorn pit on
+    // the way, then Y hides.
+    EXPECT_TRUE(play("0 pad DpadRight down\n73 pad A down\n75 pad A up\n153 pad A down\n"
+                     "155 pad A up\n268 pad DpadRight up\n280 pad Y down\n282 pad Y up",
+                     300)
+                    .hid);
 }

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/registration/GameSetup.hpp"
 #include "platform/Engine.hpp"
@@ -52,6 +53,15 @@ class ShippedLevel {
         T* s = object(objectName).getScript<T>();
         if (s == nullptr) throw std::runtime_error(objectName + " has no such script");
         return *s;
+    }
+    /// The objects carrying a script of kind T, in creation order: a level's enemies found by
+    /// what they do, wherever the level puts them and whatever it names them.
+    template <class T>
+    [[nodiscard]] std::vector<Handle<SceneObject>> objectsWith() const {
+        std::vector<Handle<SceneObject>> found;
+        for (SceneObject* o : world_->allObjects())
+            if (o->getScript<T>() != nullptr) found.emplace_back(o);
+        return found;
     }
     [[nodiscard]] const std::vector<std::string>& scenes() const { return scenes_; }
 

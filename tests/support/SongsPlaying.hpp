@@ -1,7 +1,7 @@
 #pragma once
-// How many songs play at once: the music managers' sources that are playing.
+// How many songs play at once: the playing sources that loop. Songs loop (the music managers',
+// the ending's); effects play once.
 
-#include "audio_ui/MusicManager.hpp"
 #include "platform/World.hpp"
 #include "platform/audio/AudioSource.hpp"
 
@@ -10,8 +10,7 @@ inline int songsPlaying(World& world) {
     int count = 0;
     for (const SceneObject* o : world.allObjects()) {
         const auto* source = o->getPart<AudioSource>();
-        if (o->getScript<MusicManager>() != nullptr && source != nullptr && source->isPlaying())
-            ++count;
+        if (source != nullptr && source->loop && source->isPlaying()) ++count;
     }
     return count;
 }

@@ -1,6 +1,6 @@
 // The browser build played with fingers only, in Debian's Chromium (headless, through the
-// DevTools protocol): from the menu into Level 1, run, jump, hide, bite, open a drum, pause and
-// resume. Every step is checked against the state lines the game writes to the page's console.
+// DevTools protocol): from the menu into Level 1, run, jump, hide, bite the first two hunters,
+// open a drum, pause and resume. Every step is checked against the state lines the game writes to the page's console.
 // Then the Level 1 demo replay is watched in the page to its end, and Level 3's frame times are
 // taken. Screenshots at 800 x 360 (20:9) and 640 x 360 (16:9) go to the output folder.
 //
@@ -106,14 +106,15 @@ class Game {
     }
     return this.state;
   }
-  /// Resolves with the first line from `from` on that matches `pattern`.
-  line(pattern, from = 0) {
+  /// Resolves with the first line from `from` on that matches `pattern`, or fails after
+  /// `seconds`.
+  line(pattern, from = 0, seconds = 4 * STEP_SECONDS) {
     return new Promise((done, fail) => {
       const check = () => {
         const found = this.lines.slice(from).find((l) => pattern.test(l));
         if (found) { finish(); done(found); }
       };
-      const timer = setTimeout(() => { finish(); fail(new Error(`timed out waiting for ${pattern}`)); }, 4 * STEP_SECONDS * 1000);
+      const timer = setTimeout(() => { finish(); fail(new Error(`timed out waiting for ${pattern}`)); }, seconds * 1000);
       const finish = () => { clearTimeout(timer); this.waiters = this.waiters.filter((w) => w !== check); };
       this.waiters.push(check);
       check();
@@ -214,72 +215,105 @@ async function touchPlay(browser, width, height) {
   const released = await game.until("the animal is released", (s) => s.health > 0);
   check(menu.scene === "MainMenu", "the page opens at the menu");
 
-  // Run right with the stick to the first bush.
+  // Run right with the stick, over the fallen log and the thorn pit (pushed up at each), to the
+  // bush beyond the berry.
   const stick = ui("stick");
+  const pushRight = () => game.touch("touchMove", [{ x: stick.x + 70, y: stick.y }]);
+  const jumpRight = async () => {
+    await game.touch("touchMove", [{ x: stick.x + 70, y: stick.y - 55 }]);
+    await game.frames(6);
+    await pushRight();
+  };
   await game.touch("touchStart", [stick]);
-  await game.touch("touchMove", [{ x: stick.x + 70, y: stick.y }]);
+  await pushRight();
   await game.shot("running");
-  const atBush = await game.until("reaching the first bush", (s) => s.x >= 9.4);
+  const takeOff = await game.until("the log ahead", (s) => s.x >= 1.6);
+  await jumpRight();
+  const top = await game.untilOrFrames((s) => s.y >= takeOff.y + 1.0, 60);
+  const jumped = { from: takeOff.y, to: top.y };
+  if (top.y >= takeOff.y + 1.0) await game.shot("jumping");
+  await game.until("the thorn pit ahead", (s) => s.x >= 10.8);
+  await jumpRight();
+  const atBush = await game.until("reaching the first bush", (s) => s.x >= 25.6 && s.y < 0.1);
   await game.touch("touchEnd", []);
-  check(atBush.x > released.x + 10, `the stick runs the animal right (x ${released.x} -> ${atBush.x})`);
+  check(atBush.x > released.x + 30, `the stick runs the animal right (x ${released.x} -> ${atBush.x})`);
+  check(jumped.to >= jumped.from + 1.0, `the stick jumps (y ${jumped.from} -> ${jumped.to})`);
 
-  // Hide with the leaf button, and come out again.
+  // Hide with the leaf button. The valley's hunter, which may have seen the animal coming, loses
+  // it then and walks its way again.
   await game.frames(20);
   await game.tap(ui("leaf"));
   await game.until("hiding", (s) => s.hiding);
   await game.shot("hiding");
   check(true, "the leaf button hides the animal in the bush");
-  await game.frames(30);
+
+  // Every hunter is beaten the same way, without a race against it: wait out of its sight until
+  // it walks away (its back turned, far enough from the end of its walk), come up behind it and
+  // bite with the fang until it falls. A bitten hunter stands still, so the later bites are sure.
+  // The last stretch behind it at a slow walk, so that the lines the finger reads, a few frames
+  // late, never let it run into the hunter's front.
+  const hunterX = (s) => s.x + s.enemyDx;
+  const creepRight = () => game.touch("touchMove", [{ x: stick.x + 12, y: stick.y }]);
+  const bite = async (what) => {
+    const before = game.state.enemies;
+    const bitten = await game.untilWhileDoing(what, (s) => s.enemies <= before - 3, async () => {
+      if (hunterX(game.state) - game.state.x > 1.4) {
+        await game.touch("touchStart", [stick]);
+        if (hunterX(game.state) - game.state.x > 3) {
+          await pushRight();
+          await game.untilOrFrames((s) => hunterX(s) - s.x <= 3, 120);
+        }
+        await creepRight();
+        await game.untilOrFrames((s) => hunterX(s) - s.x <= 1.4, 240);
+        await game.touch("touchEnd", []);
+      }
+      await game.tap(ui("bite"));
+      await game.frames(20);
+    });
+    return { before, after: bitten.enemies };
+  };
+
+  // The valley's hunter walks between x 33 and 47, over the bush at its foot. Out of this bush
+  // once it walks east well clear of that bush, into that bush, and out behind it when it has
+  // walked back over it and turned east again.
+  const walkingEast = (from, to) => (s) => s.enemyFacing === 1 && hunterX(s) >= from && hunterX(s) <= to;
+  await game.until("the valley's hunter walking away", walkingEast(36, 44));
   await game.tap(ui("leaf"));
   await game.until("out of the bush", (s) => !s.hiding);
-
-  // The first hunter patrols between x 40 and 50 beyond the gap, and sees nine units ahead.
-  // Wait at the near edge of the gap, out of its sight, until it walks away east; then run,
-  // jump the gap with the stick pushed up, come up behind it and bite with the fang. Its
-  // strikes may knock the animal back or cancel the bite: then the same again.
-  const hunterX = (s) => s.x + s.enemyDx;
-  const walkingAway = (s) => s.enemyFacing === 1 && hunterX(s) >= 40 && hunterX(s) <= 44.5;
-  const jumpRight = async () => {
-    await game.touch("touchMove", [{ x: stick.x + 70, y: stick.y - 55 }]);
-    await game.frames(6);
-    await game.touch("touchMove", [{ x: stick.x + 70, y: stick.y }]);
-  };
-  let jumped = null;
-  const before = game.state.enemies;
-  const bitten = await game.untilWhileDoing("a bite lands", (s) => s.enemies < before, async () => {
-    if (game.state.x > 30 && game.state.x < 38) return walkTo(game, stick, 38);
-    if (game.state.x < 30) {
-      await walkTo(game, stick, 26.5);
-      await game.until("the hunter walking away", walkingAway);
-      await game.touch("touchStart", [stick]);
-      await game.touch("touchMove", [{ x: stick.x + 70, y: stick.y }]);
-      const takeOff = await game.until("the edge of the gap", (s) => s.x >= 27.2);
-      await jumpRight();
-      const top = await game.untilOrFrames((s) => s.y >= takeOff.y + 1.0, 60);
-      if (!jumped && top.y >= takeOff.y + 1.0) {
-        jumped = { from: takeOff.y, to: top.y };
-        await game.shot("jumping");
-      }
-      await game.until("across the gap", (s) => s.x >= 37 || s.y < -0.5);
-    }
-    const target = hunterX(game.state) - 1.5;
-    if (game.state.x < target - 0.5) {
-      await game.touch("touchStart", [stick]);
-      await game.touch("touchMove", [{ x: stick.x + 70, y: stick.y }]);
-      await game.untilOrFrames((s) => s.x >= hunterX(s) - 1.5, 120);
-    }
-    await game.touch("touchEnd", []);
-    await game.tap(ui("bite"));
-    await game.frames(30);
-  });
-  check(jumped !== null, `the stick jumps (y ${jumped?.from} -> ${jumped?.to})`);
+  check(true, "the leaf button brings the animal out again");
+  await walkTo(game, stick, 33.3);
+  await game.tap(ui("leaf"));
+  await game.until("hiding at the valley's bush", (s) => s.hiding);
+  await game.until("the hunter past the bush, walking away", walkingEast(34.6, 39));
+  await game.tap(ui("leaf"));
+  await game.until("out behind it", (s) => !s.hiding);
+  const valley = await bite("the valley's hunter falls");
   await game.shot("biting");
-  check(bitten.enemies < before, `the fang button bites a hunter (enemy health ${before} -> ${bitten.enemies})`);
+  check(valley.after < valley.before, `the fang button bites a hunter (enemy health ${valley.before} -> ${valley.after})`);
 
-  // The drum close by (at x 47): to it with the stick, then open its note with the action
-  // button and close it again.
+  // Up the stump onto the branch; the second hunter walks between x 62 and 88 below it and does
+  // not look up. Set off while it walks away, so it never sees the animal on the ground; down
+  // through the gap in the branch once it has walked east past it.
+  await game.until("the second hunter walking away", walkingEast(62, 78));
+  await walkTo(game, stick, 57.5);
+  await game.touch("touchStart", [stick]);
+  await jumpRight();
+  await game.until("up on the branch", (s) => s.y >= 2.9 && s.x >= 62);
+  await game.touch("touchEnd", []);
+  await walkTo(game, stick, 68.6);
+  await game.until("the second hunter past the gap, walking away", walkingEast(74.5, 80));
+  await game.touch("touchStart", [stick]);
+  await pushRight();
+  await game.until("off the branch", (s) => s.x >= 70.4);
+  await game.touch("touchEnd", []);
+  await game.until("down below", (s) => s.y < 0.1);
+  const branch = await bite("the second hunter falls");
+  check(branch.after < branch.before, `dropped behind the second hunter and bitten it (${branch.before} -> ${branch.after})`);
+
+  // The first drum (at x 90): to it with the stick, then open its note with the action button and
+  // close it again.
   await game.untilWhileDoing("the note open", (s) => s.note, async () => {
-    await walkTo(game, stick, 47.3);
+    await walkTo(game, stick, 89.3);
     await game.tap(ui("action"));
   });
   await game.shot("note");
@@ -318,7 +352,8 @@ async function touchPlay(browser, width, height) {
 
 async function demoReplay(browser) {
   const { game } = await startPage(browser, 640, 360, "replay=level1&state=60");
-  const hash = await game.line(/^replay: transform hash /);
+  // The level's expert run is close to two minutes of game time, watched frame by frame.
+  const hash = await game.line(/^replay: transform hash /, 0, 12 * STEP_SECONDS);
   const scenes = [...new Set(game.lines.filter((l) => STATE.test(l)).map((l) => l.match(STATE)[2]))];
   check(scenes.includes("Level 2"), `the Level 1 demo replay reaches Level 2 in the page (${scenes.join(" -> ")})`);
   await game.page.close();
@@ -367,16 +402,7 @@ const figures = {};
 try {
   for (const [w, h] of [[800, 360], [640, 360]]) {
     console.log(`--- touch play at ${w} x ${h}`);
-    // The hunter plays in real time against a finger that reads the console: now and then it
-    // wins the fight before the bite. One more try on a fresh page; every step is checked again.
-    let result;
-    try {
-      result = await touchPlay(browser, w, h);
-    } catch (error) {
-      console.log(`retrying at ${w} x ${h} after: ${error.message}`);
-      for (const page of await browser.pages()) if (page.url().startsWith(baseUrl)) await page.close();
-      result = await touchPlay(browser, w, h);
-    }
+    const result = await touchPlay(browser, w, h);
     const { menuSeconds } = result;
     figures[`menu after (s) at ${w}x${h}`] = menuSeconds.toFixed(2);
   }

@@ -1,5 +1,6 @@
 // On-screen controls and interface pictures. Every frame is centred (pivot 0.5, 0.5); button
 // labels are left to the game's text renderer so they can follow the language of the menus.
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -132,11 +133,26 @@ void writeInterfaceSheets(const std::filesystem::path& directory) {
         p.rect({28, 34}, {70, 72}, hex(0x8a5a32));  // the drum's body
         for (float x : {35.0f, 49.0f, 63.0f}) p.stroke({{x, 38}, {x, 68}}, 3, hex(0x5a3a20));
         p.ellipse({49, 72}, 21, 7, hex(0xe8d2a4));  // and its skin
-        p.circle({88, 82}, 13, hex(0xc0304a));  // a berry
+        p.circle({88, 82}, 13, hex(0xc0304a));      // a berry
         p.circle({84, 86}, 4, hex(0xff9aa4));
         p.stroke({{88, 95}, {93, 103}}, 3, hex(0x5f8a3a));
     });
     ui.write(directory);
+
+    // Laid over the whole screen as the animal dies: light in the middle, dense at the edges.
+    // White, so the game tints it and fades it in.
+    Sheet vignette("vignette");
+    vignette.animation("vignette", 1, iconStyle(320, 180), [](Painter& p, int, int, float) {
+        const Pt centre = p.map({160, 90});
+        const Pt half{160.0f * kSuper, 90.0f * kSuper};
+        p.canvas().fillShader([=](float x, float y) {
+            // 1 at the middle of each edge, about 1.4 in the corners.
+            const float d = std::hypot((x - centre.x) / half.x, (y - centre.y) / half.y);
+            const float edge = std::clamp((d - 0.25f) / 0.65f, 0.0f, 1.0f);
+            return Colour{1, 1, 1, 0.3f + 0.7f * edge * edge * (3 - 2 * edge)};
+        });
+    });
+    vignette.write(directory);
 }
 
 }  // namespace artgen

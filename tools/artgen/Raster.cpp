@@ -62,6 +62,10 @@ void Canvas::blendPixel(int x, int y, Colour c) {
 }
 
 void Canvas::fillPolygon(const Path& poly, Colour colour) {
+    fillPolygon(poly, [colour](float, float) { return colour; });
+}
+
+void Canvas::fillPolygon(const Path& poly, const std::function<Colour(float, float)>& shader) {
     if (poly.size() < 3) return;
     float minY = poly[0].y, maxY = poly[0].y;
     for (const Pt& p : poly) minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
@@ -88,7 +92,7 @@ void Canvas::fillPolygon(const Path& poly, Colour colour) {
             if (winding == 0) continue;
             const int xa = std::max(0, int(std::ceil(crossings[i].x - 0.5f)));
             const int xb = std::min(w_ - 1, int(std::ceil(crossings[i + 1].x - 0.5f)) - 1);
-            for (int x = xa; x <= xb; ++x) blendPixel(x, y, colour);
+            for (int x = xa; x <= xb; ++x) blendPixel(x, y, shader(float(x) + 0.5f, sy));
         }
     }
 }
@@ -96,6 +100,17 @@ void Canvas::fillPolygon(const Path& poly, Colour colour) {
 void Canvas::fillShader(const std::function<Colour(float, float)>& shader) {
     for (int y = 0; y < h_; ++y)
         for (int x = 0; x < w_; ++x) blendPixel(x, y, shader(float(x) + 0.5f, float(y) + 0.5f));
+}
+
+void Canvas::recolour(const std::function<Colour(Colour, float, float)>& change) {
+    for (int y = 0; y < h_; ++y)
+        for (int x = 0; x < w_; ++x) {
+            Colour& d = px_[size_t(y) * size_t(w_) + size_t(x)];
+            if (d.a <= 0) continue;
+            const Colour c = change({d.r / d.a, d.g / d.a, d.b / d.a, 1}, float(x) + 0.5f,
+                                    float(y) + 0.5f);
+            d = {c.r * d.a, c.g * d.a, c.b * d.a, d.a};
+        }
 }
 
 void Canvas::outlineUnder(int radius, Colour colour) {
@@ -200,6 +215,18 @@ void Painter::polygon(const Path& points, Colour colour) {
     mapped.reserve(points.size());
     for (const Pt& p : points) mapped.push_back(map(p));
     canvas_.fillPolygon(mapped, colour);
+}
+
+void Painter::polygon(const Path& points, const std::function<Colour(Pt)>& shader) {
+    Path mapped;
+    mapped.reserve(points.size());
+    for (const Pt& p : points) mapped.push_back(map(p));
+    const Affine m = current_;
+    const float det = m.a * m.d - m.b * m.c, height = float(frameHeight_);
+    canvas_.fillPolygon(mapped, [&](float x, float y) {
+        const float sx = x / kSuper - m.tx, sy = height - y / kSuper - m.ty;
+        return shader({(m.d * sx - m.c * sy) / det, (m.a * sy - m.b * sx) / det});
+    });
 }
 
 void Painter::ellipse(Pt centre, float rx, float ry, Colour colour, float rotation) {

@@ -49,8 +49,13 @@ class Canvas {
     int height() const { return h_; }
     /// Fills a polygon given in canvas pixels (y down) with nonzero winding.
     void fillPolygon(const Path& pixels, Colour colour);
+    /// The same, coloured per pixel by `shader(x, y)` in canvas pixels.
+    void fillPolygon(const Path& pixels, const std::function<Colour(float, float)>& shader);
     /// Colours every pixel through `shader(x, y)` in canvas pixels, composited over.
     void fillShader(const std::function<Colour(float, float)>& shader);
+    /// Changes the colour of everything drawn so far through `change(colour, x, y)` (straight
+    /// colour, canvas pixels); coverage stays as it is.
+    void recolour(const std::function<Colour(Colour, float, float)>& change);
     /// Paints `colour` under the drawing wherever it lies within `radius` pixels of it: the
     /// bold outline that keeps silhouettes readable at phone size.
     void outlineUnder(int radius, Colour colour);
@@ -78,6 +83,9 @@ class Painter {
     void scale(float sx, float sy);
 
     void polygon(const Path& points, Colour colour);
+    /// A polygon coloured per pixel: `shader` takes the point in the same drawing units as
+    /// `points` (the current transform undone), so a moved or mirrored shape keeps its texture.
+    void polygon(const Path& points, const std::function<Colour(Pt)>& shader);
     void ellipse(Pt centre, float rx, float ry, Colour colour, float rotation = 0);
     void circle(Pt centre, float r, Colour colour) { ellipse(centre, r, r, colour); }
     /// A limb: a capsule from `a` (radius ra) to `b` (radius rb).

@@ -1,5 +1,6 @@
 // Skies, three parallax layers per level, standalone trees and the ground tiles. Parallax
 // strips tile horizontally: every shape is periodic over the strip's width.
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <string>
@@ -119,6 +120,7 @@ Sheet skySheet() {
     FrameStyle frame;
     frame.width = 32, frame.height = 256;
     frame.pivot = {0.5f, 0.5f};
+    frame.tilesX = true;
     for (const LevelLook& l : kLevels)
         sheet.animation(l.name, 1, frame, [&l](Painter& p, int, int, float) {
             const float h = 256 * kSuper;
@@ -131,23 +133,43 @@ Sheet skySheet() {
     return sheet;
 }
 
+/// Air between the layers: above its foot (`ground` frame pixels up, where the levels put the
+/// ground line) a silhouette fades towards the horizon's colour, more so the farther it is;
+/// below, it falls into shadow within `drop` pixels, so a pit in the ground shows depth rather
+/// than a bright gap. A faint dapple, periodic like the strip, keeps the flat colour alive.
+void mist(Painter& p, const LevelLook& l, float strength, float ground, float drop, uint32_t seed) {
+    const float h = float(kStripHeight * kSuper), w = float(kStripWidth * kSuper);
+    p.canvas().recolour([&](Colour c, float x, float y) {
+        const float height = (h - y) / kSuper;  // frame pixels above the bottom
+        const float haze = strength * std::clamp(1.0f - (height - ground) / 110.0f, 0.0f, 1.0f);
+        const float below = ease(std::clamp((ground - height) / drop, 0.0f, 1.0f));
+        const float dapple = tileNoise(x, y, w, h, 16, 8, 2, seed);
+        return shade(mix(c, l.skyBottom, haze * (1 - below)),
+                     (0.96f + 0.08f * dapple) * (1 - 0.6f * below));
+    });
+}
+
 Sheet backdropSheet(const LevelLook& l, uint32_t seed) {
     Sheet sheet(std::string("backdrop_") + l.name);
     FrameStyle frame;
     frame.width = kStripWidth, frame.height = kStripHeight;
+    frame.tilesX = true;
     const Colour warmWindow = hex(0xffb04a);
     sheet.animation("far", 1, frame, [&](Painter& p, int, int, float) {
         const bool mountains = l.farShape == Feature::Mountain;
         ridge(p, mountains ? 150 : 90, mountains ? 55 : 30, l.far, seed, mountains);
         if (!mountains) features(p, l.farShape, 14, 90, 80, l.far, l.far, seed + 1);
+        mist(p, l, 0.35f, 84, 44, seed + 6);
     });
     sheet.animation("mid", 1, frame, [&](Painter& p, int, int, float) {
         ridge(p, 60, 14, l.mid, seed + 2, false);
         features(p, l.midShape, 7, 120, 50, l.mid, shade(warmWindow, 0.8f), seed + 3);
+        mist(p, l, 0.18f, 48, 30, seed + 7);
     });
     sheet.animation("near", 1, frame, [&](Painter& p, int, int, float) {
         ridge(p, 30, 8, l.near, seed + 4, false);
         features(p, l.nearShape, 3, 210, 20, l.near, warmWindow, seed + 5);
+        mist(p, l, 0.06f, 24, 20, seed + 8);
     });
     return sheet;
 }

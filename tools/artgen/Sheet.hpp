@@ -18,6 +18,9 @@ struct FrameStyle {
     Pt pivot{0.5f, 0.0f};  ///< 0..1 from the frame's bottom-left
     float outline = 0;     ///< sprite pixels of dark rim painted under the drawing; 0 for none
     Colour outlineColour = hex(0x1a1010);
+    /// The frame repeats side by side (backdrops, terrain strips) or stacked (cliff faces): its
+    /// opposite edge is copied around it, so filtering never finds a transparent gap at a join.
+    bool tilesX = false, tilesY = false;
 };
 
 /// Draws frame `index` of `count`; `phase` is index / count, for cycles.

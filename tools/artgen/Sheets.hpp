@@ -13,6 +13,8 @@ Sheet chiefSheet();
 Sheet spearSheet();
 void writePropSheets(const std::filesystem::path& directory);
 void writeScenerySheets(const std::filesystem::path& directory);
+void writeTerrainSheets(const std::filesystem::path& directory);
+void writeThornSheet(const std::filesystem::path& directory);
 void writeInterfaceSheets(const std::filesystem::path& directory);
 
 }  // namespace artgen

@@ -17,6 +17,8 @@ int main(int argc, char** argv) {
             make().write(out);
         artgen::writePropSheets(out);
         artgen::writeScenerySheets(out);
+        artgen::writeTerrainSheets(out);
+        artgen::writeThornSheet(out);
         artgen::writeInterfaceSheets(out);
     } catch (const std::exception& e) {
         std::cerr << "artgen: " << e.what() << '\n';

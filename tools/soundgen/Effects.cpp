@@ -144,6 +144,23 @@ Buffer chiefShout() {
     return reverb(out, 0.3f, 0.7f, false);
 }
 
+Buffer death() {
+    // A dull thud, then three low falling notes, A, F and a long E, on a breathy flute over a
+    // soft bass: the half-step fall at the end is what makes it sad.
+    Buffer out = kick(0.2f);
+    const struct {
+        float note, start, length;
+    } fall[] = {{57, 0.08f, 0.22f}, {53, 0.32f, 0.22f}, {52, 0.56f, 0.6f}};
+    uint32_t seed = 21;
+    for (const auto& n : fall) {
+        mixInto(out, flute(midiToHz(n.note), n.length, 0.006f, seed++), samples(n.start), 0.55f);
+        mixInto(out, bass(midiToHz(n.note - 24), n.length), samples(n.start), 0.45f);
+    }
+    out = reverb(out, 0.3f, 0.5f, false);
+    out.resize(samples(1.6f));  // the room has died away by then
+    return out;
+}
+
 }  // namespace
 
 void writeEffects(const std::filesystem::path& directory) {
@@ -161,7 +178,8 @@ void writeEffects(const std::filesystem::path& directory) {
                    {"buttonClick", buttonClick},
                    {"buffaloCharge", buffaloCharge},
                    {"wolfHowl", wolfHowl},
-                   {"chiefShout", chiefShout}};
+                   {"chiefShout", chiefShout},
+                   {"death", death}};
     for (const auto& effect : effects) {
         Buffer sound = effect.make();
         master(sound, kEffectPeak);
