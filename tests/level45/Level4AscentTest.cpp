@@ -1,15 +1,17 @@
 // The ascent played through its demo replay, the way an expert climbs it: more than a hundred
 // seconds from the valley to the drums on the summit; the hunters on the crags keep to them and
 // throw down at the animal climbing below; the watchers take up their posts only once the
-// animal comes near; time slows for the leap over the chasm and nowhere else. And every strip
-// of thorns in the level hurts the animal that stands in it.
+// animal comes near; time slows for the leap over the chasm and nowhere else; each hint comes
+// up once, alone. And every strip of thorns in the level hurts the animal that stands in it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "enemies/EnemyMovement.hpp"
@@ -17,6 +19,7 @@
 #include "environment/Thorns.hpp"
 #include "platform/Engine.hpp"
 #include "platform/physics/Rigidbody.hpp"
+#include "platform/ui/Widgets.hpp"
 #include "player/HideBush.hpp"
 #include "player/PlayerHealth.hpp"
 #include "player/PlayerMovement.hpp"
@@ -51,7 +54,6 @@ struct Watcher {
 };
 
 struct Ascent {
-    long frames = 0;
     long nextSceneAt = -1;
     std::string nextScene;
     float highestY = -1e9f;
@@ -65,6 +67,9 @@ struct Ascent {
     std::vector<long> slowedFrames;
     int slowedOnTheGround = 0;
     float slowedFromX = 1e9f, slowedToX = -1e9f;
+    // Each hint's name with the number of times it came up, and the most shown at once.
+    std::map<std::string, int> hintShowings;
+    std::size_t mostHintsAtOnce = 0;
 };
 
 class Watch {
@@ -79,7 +84,6 @@ class Watch {
             }
             return;
         }
-        out_.frames = frame;
         SceneObject* animal = world.find("Player");
         if (animal == nullptr) return;
         if (frame == 1) meet(world);
@@ -93,6 +97,7 @@ class Watch {
         watchWatchers(frame, at);
         watchHiding(*animal, frame);
         watchTime(world, *animal, frame);
+        watchHints();
     }
 
   private:
@@ -103,14 +108,17 @@ class Watch {
                 out_.watchers.push_back({o, o->position()});
                 out_.watcherWokenAtStart = out_.watcherWokenAtStart || o->activeInScene();
             }
+            if (o->name().starts_with("Hint") && o->getPart<UiText>() != nullptr) {
+                hints_.emplace_back(o);
+                out_.hintShowings[o->name()] = 0;
+            }
             if (o->layer() == kDrumLayer) out_.summitY = std::max(out_.summitY, o->position().y);
         }
     }
 
     void watchSpears(World& world, Vec3 animal) {
         for (SceneObject* spear : world.findAllWithTag("Spear")) {
-            if (!spearsSeen_.insert(spear->handleSlot() * 4096ull + spear->handleGeneration())
-                     .second)
+            if (!spearsSeen_.insert({spear->handleSlot(), spear->handleGeneration()}).second)
                 continue;
             Thrower* nearest = nullptr;
             float best = 1e9f;
@@ -158,8 +166,21 @@ class Watch {
         out_.slowedToX = std::max(out_.slowedToX, animal.position().x);
     }
 
+    void watchHints() {
+        std::set<std::string> shown;
+        for (const Handle<SceneObject>& h : hints_)
+            if (const SceneObject* hint = h.get(); hint != nullptr && hint->activeInScene())
+                shown.insert(hint->name());
+        for (const std::string& name : shown)
+            if (!hintsShown_.contains(name)) ++out_.hintShowings[name];
+        out_.mostHintsAtOnce = std::max(out_.mostHintsAtOnce, shown.size());
+        hintsShown_ = shown;
+    }
+
     Ascent& out_;
-    std::set<unsigned long long> spearsSeen_;
+    std::set<std::pair<std::uint32_t, std::uint32_t>> spearsSeen_;
+    std::vector<Handle<SceneObject>> hints_;
+    std::set<std::string> hintsShown_;
 };
 
 const Ascent& theDemo() {
@@ -220,6 +241,13 @@ TEST(Level4Ascent, TimeSlowsForTheLeapOverTheChasmAndNowhereElse) {
     EXPECT_GT(a.slowedToX - a.slowedFromX, 6.0f) << "across the chasm";
 }
 
+TEST(Level4Ascent, EachHintComesUpOnceWhereItsIdeaAppliesAndNeverTwoAtATime) {
+    const Ascent& a = theDemo();
+    ASSERT_GE(a.hintShowings.size(), 6u);
+    for (const auto& [name, showings] : a.hintShowings) EXPECT_EQ(showings, 1) << name;
+    EXPECT_EQ(a.mostHintsAtOnce, 1u);
+}
+
 namespace {
 std::vector<SceneObject*> thornsStrips(const World& world) {
     std::vector<SceneObject*> strips;
@@ -230,18 +258,21 @@ std::vector<SceneObject*> thornsStrips(const World& world) {
 }  // namespace
 
 TEST(Level4Ascent, EveryStripOfThornsHurtsTheAnimalStandingInIt) {
-    const std::size_t count = thornsStrips(support::ShippedLevel(kLevel).world()).size();
-    ASSERT_GE(count, 8u) << "on the valley floor, in the crevices and pits, on the ledges";
-    for (std::size_t i = 0; i < count; ++i) {
-        support::ShippedLevel level(kLevel);
-        level.seconds(2.0f);  // the animal is released
-        const SceneObject& strip = *thornsStrips(level.world())[i];
-        SCOPED_TRACE(testing::Message() << strip.name() << " at x " << strip.position().x);
-        auto& health = level.script<PlayerHealth>("Player");
+    support::ShippedLevel level(kLevel);
+    level.seconds(2.0f);  // the animal is released
+    const std::vector<SceneObject*> strips = thornsStrips(level.world());
+    ASSERT_GE(strips.size(), 8u) << "on the valley floor, in the crevices and pits, on the ledges";
+    auto& health = level.script<PlayerHealth>("Player");
+    for (const SceneObject* strip : strips) {
+        SCOPED_TRACE(testing::Message() << strip->name() << " at x " << strip->position().x);
         const int before = health.health;
-        level.place("Player", {strip.position().x, strip.position().y + 0.05f});
+        level.place("Player", {strip->position().x, strip->position().y + 0.05f});
         level.object("Player").getPart<Rigidbody>()->setVelocity({0.0f, 0.0f});
         level.frames(6);
-        EXPECT_EQ(before - health.health, strip.getScript<Thorns>()->damage);
+        // One hit of the thorns; the level's slow drain may tick in the same frames.
+        const int lost = before - health.health;
+        EXPECT_GE(lost, strip->getScript<Thorns>()->damage);
+        EXPECT_LE(lost, strip->getScript<Thorns>()->damage + health.regularDamage);
+        health.GainHealth(lost);
     }
 }
