@@ -92,7 +92,7 @@ Outcome play(const std::string& replayFile, const std::string& level) {
 
 TEST(Level4Demo, ClimbsToTheSummitAndTheSecondDrumLeadsToTheWolf) {
     const Outcome out = play("level4.replay", "Level 4");
-    EXPECT_GT(out.highestY, 8.5f);  // on the summit, whose top is at 9
+    EXPECT_GT(out.highestY, 48.5f);  // on the summit, whose top is at 49
     EXPECT_EQ(out.notesRead.size(), 2u);
     ASSERT_FALSE(out.scenes.empty());
     EXPECT_EQ(out.scenes.front(), "Level 4");
