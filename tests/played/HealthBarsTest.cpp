@@ -1,5 +1,5 @@
 // The bosses and hunters of the shipped levels show their health on bars at the top of the
-// screen: full from the start, and one step shorter for every bite.
+// screen: full once shown, and one step shorter for every bite.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -25,6 +25,12 @@ std::vector<ControlHealthBar*> barsOf(World& world) {
     return bars;
 }
 
+/// Shows every bar, as coming to its fight does (EncounterBarsTest): until then they are off.
+void showAll(const std::vector<ControlHealthBar*>& bars) {
+    for (ControlHealthBar* bar : bars)
+        for (SceneObject* o = &bar->object(); o != nullptr; o = o->parent()) o->setActive(true);
+}
+
 const UiSlider& sliderOf(const ControlHealthBar& bar) {
     return *bar.barScript.get()->slider.get();
 }
@@ -38,6 +44,8 @@ TEST_P(ShippedHealthBars, ShowEachEnemysHealthFromFullDownBiteByBite) {
     level.frames(2);
     const std::vector<ControlHealthBar*> bars = barsOf(level.world());
     ASSERT_EQ(bars.size(), tc.bars);
+    showAll(bars);
+    level.frames(2);
     for (const char* boss : tc.boss) {
         const EnemyHealth* health = level.object(boss).getScript<EnemyHealth>();
         EXPECT_TRUE(

@@ -137,6 +137,11 @@ void writeInterfaceSheets(const std::filesystem::path& directory) {
         p.circle({84, 86}, 4, hex(0xff9aa4));
         p.stroke({{88, 95}, {93, 103}}, 3, hex(0x5f8a3a));
     });
+    // Behind the sound button: white, so the game tints it (red with the sound off) into a ring
+    // around the button's own face.
+    ui.animation("soundBacking", 1, iconStyle(96, 96), [](Painter& p, int, int, float) {
+        p.circle({48, 48}, 46, hex(0xffffff));
+    });
     ui.write(directory);
 
     // Laid over the whole screen as the animal dies: light in the middle, dense at the edges.
