@@ -1,6 +1,8 @@
 #include "player/CharacterController2D.hpp"
 
 #include <algorithm>
+#include <cmath>
+#include <utility>
 
 #include "platform/Engine.hpp"
 #include "platform/FieldCodec.hpp"
@@ -41,6 +43,46 @@ void CharacterController2D::onPhysicsStep() {
         if (!wasGrounded) OnLandEvent.invoke();
     }
     trackFall(wasGrounded);
+    slideOffLip();
+}
+
+namespace {
+// A body falling or rising slower than this, units/s, is held. One step's gravity changes the
+// animal's speed by far more, so only a support holds it so two steps running.
+constexpr float kHeldSpeed = 0.05f;
+// Units/s sideways off a lip: clear of it within a few steps.
+constexpr float kLipSlideSpeed = 2.0f;
+// How far below a lower corner of the body box a lip is looked for, and the probe's radius.
+constexpr float kLipProbe = 0.05f;
+}  // namespace
+
+void CharacterController2D::slideOffLip() {
+    Rigidbody* body = m_Body.get();
+    const bool held = body != nullptr && !m_Grounded && m_JumpPhase == JumpPhase::None &&
+                      std::fabs(body->velocity().y) < kHeldSpeed;
+    m_StillInAir = held ? m_StillInAir + 1 : 0;
+    if (m_StillInAir < 2) return;
+    if (const int side = lipSide(); side != 0)
+        body->setVelocity({-static_cast<float>(side) * kLipSlideSpeed, body->velocity().y});
+}
+
+int CharacterController2D::lipSide() const {
+    const BoxCollider* box = object().getPart<BoxCollider>();
+    Physics* physics = world().module<Physics>();
+    if (box == nullptr || !box->enabled() || physics == nullptr) return 0;
+    // In the world, as the animal may face either way (a mirrored body mirrors its corners).
+    const Affine2 toWorld = object().worldMatrix();
+    const auto corner = [&](float side) {
+        return toWorld.apply(box->offset() +
+                             Vec2{side * box->size().x / 2.0f, -box->size().y / 2.0f});
+    };
+    Vec2 west = corner(-1.0f), east = corner(1.0f);
+    if (west.x > east.x) std::swap(west, east);
+    const auto lipUnder = [&](Vec2 c) {
+        return physics->overlapCircle({c.x, c.y - kLipProbe}, kLipProbe, m_WhatIsGround) != nullptr;
+    };
+    const bool onWest = lipUnder(west), onEast = lipUnder(east);
+    return onWest == onEast ? 0 : (onWest ? -1 : 1);
 }
 
 void CharacterController2D::trackFall(bool wasGrounded) {

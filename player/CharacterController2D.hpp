@@ -32,6 +32,8 @@ class CharacterController2D : public Script {
     JumpPhase m_JumpPhase = JumpPhase::None;
     /// The fastest the body has fallen since it last stood, units/s (0 or below).
     float m_FallSpeed = 0.0f;
+    /// Physics steps in a row the body has been held still in the air.
+    int m_StillInAir = 0;
 
   public:
     EventList OnLandEvent;
@@ -57,4 +59,10 @@ class CharacterController2D : public Script {
     bool risingFromJump();
     /// Keeps the fastest fall of this time in the air; on landing from a real fall, the thump.
     void trackFall(bool wasGrounded);
+    /// The body box is wider than the feet: short of a ledge it can come to rest with one lower
+    /// corner on the ledge's lip and the feet in the air, where it can neither stand nor jump.
+    /// Held there, it slides off the lip as a round body would, to the open side.
+    void slideOffLip();
+    /// -1 when a lip holds the body box's lower west corner alone, 1 the east, 0 neither or both.
+    [[nodiscard]] int lipSide() const;
 };
