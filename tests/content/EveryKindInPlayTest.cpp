@@ -146,15 +146,36 @@ TEST(EveryKindInPlay, TheMenusFireflyRisesToItsPerchDrawingALineThatStays) {
     EXPECT_FALSE(world->find("Firefly Flight")->getPart<TrailRenderer>()->enabled);
 }
 
-TEST(EveryKindInPlay, Level4sMoonMarkIsCarriedIntoLevel5AndStaysBehindAtTheMenu) {
+std::size_t moonMarks(const World& world) {
+    std::size_t n = 0;
+    for (const SceneObject* o : world.allObjects()) n += o->name() == "Moon Mark" ? 1 : 0;
+    return n;
+}
+
+TEST(EveryKindInPlay, Level4sMoonMarkIsEarnedOnTheSummitCarriedIntoLevel5AndLeftAtTheMenu) {
     const std::unique_ptr<World> world = gameIn("Level 4");
+    runSeconds(*world, 2.0f);
+    ASSERT_NE(world->find("Moon Mark"), nullptr);
+    EXPECT_FALSE(world->find("Moon Mark")->activeInScene()) << "not before the summit";
+    // Two deaths on the way up load the level again: still the one mark, the level's own.
+    for (int death = 0; death < 2; ++death) {
+        ASSERT_TRUE(world->loadSceneNow("Level 4"));
+        runSeconds(*world, 2.0f);
+    }
+    EXPECT_EQ(moonMarks(*world), 1u);
+
+    SceneObject* animal = world->find("Player");
+    const Vec3 summit = world->find("Summit Reached")->position();
+    animal->setPosition({summit.x, summit.y - 1.0f, 0.0f});
     runSeconds(*world, 0.1f);
+    EXPECT_TRUE(world->find("Moon Mark")->activeInScene()) << "on the summit";
+
     ASSERT_TRUE(world->loadSceneNow("Level 5"));
     runSeconds(*world, 0.1f);
-    EXPECT_NE(world->find("Moon Mark"), nullptr);
+    EXPECT_EQ(moonMarks(*world), 1u);
     ASSERT_TRUE(world->loadSceneNow("MainMenu"));
     runSeconds(*world, 0.1f);
-    EXPECT_EQ(world->find("Moon Mark"), nullptr);
+    EXPECT_EQ(moonMarks(*world), 0u);
 }
 
 TEST(EveryKindInPlay, Level1sPathPastTheLastDrumLeadsOnToLevel2) {
