@@ -99,6 +99,21 @@ TEST(Level5Ending, WaitsForAsLongAsTheLastNoteIsRead) {
     EXPECT_NEAR(level.object("Player").position().x, readAt, 0.01f);
 }
 
+TEST(Level5Ending, EscapeDoesNotPauseItNorBringTheButtonsBack) {
+    support::ShippedLevel level("Level 5");
+    readTheLastNote(level);
+    pressKey(level, "E");
+    level.seconds(2.0f);
+    ASSERT_FALSE(shown(level, "HUD"));
+    pressKey(level, "Escape");
+    level.seconds(0.5f);
+    EXPECT_FALSE(shown(level, "HUD"));
+    EXPECT_FALSE(shown(level, "Controls"));
+    EXPECT_FLOAT_EQ(level.world().timeScale(), 1.0f) << "not paused";
+    EXPECT_TRUE(
+        level.framesUntil([&] { return level.world().activeSceneName() == "MainMenu"; }, 15.0f));
+}
+
 struct Skip {
     const char* name;
     void (*press)(support::ShippedLevel&);
