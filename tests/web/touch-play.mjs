@@ -208,10 +208,14 @@ async function walkTo(game, stick, x) {
   await game.untilWhileDoing(`walking to ${x}`, there, async () => {
     const side = game.state.x < x ? 1 : -1;
     const from = game.state.x;
+    // Far off, the stick all the way; within two units only a little, so that the animal creeps
+    // and stops about where it is let go, however late the finger reads the lines.
+    const near = Math.abs(x - from) <= 2;
+    const stopShort = near ? 0.2 : 1.5;
     await game.touch("touchStart", [stick]);
-    await game.touch("touchMove", [{ x: stick.x + 40 * side, y: stick.y }]);
-    await game.untilOrFrames((s) => there(s) || (side > 0 ? s.x > x : s.x < x), 20);
-    if (Math.abs(game.state.x - from) < 0.2) {
+    await game.touch("touchMove", [{ x: stick.x + (near ? 12 : 40) * side, y: stick.y }]);
+    await game.untilOrFrames((s) => (side > 0 ? s.x >= x - stopShort : s.x <= x + stopShort), near ? 30 : 20);
+    if (Math.abs(game.state.x - from) < 0.1) {
       await game.touch("touchMove", [{ x: stick.x + 70 * side, y: stick.y - 55 }]);
       await game.frames(6);
     }
