@@ -25,7 +25,9 @@ fi
 mkdir -p "$build"
 echo "$deps" > "$build/deps-prefix"
 
-emcmake cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+# Optimised for size: a phone fetches the whole game before the menu shows, and a frame's work
+# (under 2 ms of the 16.7 in headless Chromium on a desktop) leaves room for it.
+emcmake cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel \
     -DTOLVAREN_TESTS=OFF -DTOLVAREN_BENCH=OFF -DTOLVAREN_TOOLS=OFF \
     -DTOLVAREN_WEB_HEADERS="$headers" -DCMAKE_PREFIX_PATH="$deps" -DCMAKE_FIND_ROOT_PATH="$deps" \
     >/dev/null

@@ -191,7 +191,7 @@ TEST(ArtContent, StaysSmallEnoughForPhones) {
 const char* const kEffects[] = {
     "bite", "hurt",        "spearThrow",    "spearHit", "drum",       "berry", "jump",
     "land", "buttonClick", "buffaloCharge", "wolfHowl", "chiefShout", "death"};
-const char* const kMusic[] = {"menuTheme", "bossLoop", "gatewayToTheTruth", "wolfTheme"};
+const char* const kMusic[] = {"menuTheme", "gatewayToTheTruth", "wolfTheme"};
 
 TEST(AudioContent, EffectsAreMono16BitPcmWavAt22050Hz) {
     for (const char* name : kEffects) {

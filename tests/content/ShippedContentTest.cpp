@@ -165,7 +165,7 @@ TEST(ShippedContent, EverySoundClipIsDecodedByTheCheck) {
         {"audio/bite.wav", "not a sound at all", "cannot load clip"},
         {"audio/bite.wav", "", "cannot load clip"},
         {"audio/bite.wav", wavClaimingFourGigabytes(), "a WAV chunk of 4294967295 bytes"},
-        {"audio/bossLoop.ogg", "OggS and then nothing", "cannot load clip"},
+        {"audio/wolfTheme.ogg", "OggS and then nothing", "cannot load clip"},
     };
     devlog::setStderr(false);
     for (const Case& c : cases) {

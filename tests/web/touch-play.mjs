@@ -431,10 +431,15 @@ async function portrait(browser) {
   await game.page.close();
 }
 
+// A phone on a slow network fetches all of it before the menu shows.
+const DOWNLOAD_BUDGET_BYTES = 8_000_000;
+
 async function downloadBytes() {
   let total = 0;
   for (const file of ["index.html", "tolvaren.js", "tolvaren.wasm", "tolvaren.data"])
     total += (await stat(join(site, file))).size;
+  check(total <= DOWNLOAD_BUDGET_BYTES,
+        `the page downloads ${total} bytes, within ${DOWNLOAD_BUDGET_BYTES}`);
   return total;
 }
 

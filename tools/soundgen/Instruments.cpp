@@ -84,18 +84,6 @@ Buffer flute(float hz, float seconds, float vibratoDepth, uint32_t seed) {
     return out;
 }
 
-Buffer brass(float hz, float seconds) {
-    Buffer out(samples(seconds + 0.15f));
-    Filter filter;
-    for (size_t i = 0; i < out.size(); ++i) {
-        const float t = float(i) / kRate;
-        const float s = saw(hz * t) + saw(hz * 1.004f * t + 0.3f);
-        out[i] = filter.low(s * 0.5f, 400 + 2600 * percussive(t, 0.02f, 0.4f), 1.2f) *
-                 sustained(t, seconds, 0.02f, 0.15f);
-    }
-    return out;
-}
-
 Buffer kick(float punch) {
     Buffer out(samples(0.45f));
     float phase = 0;

@@ -11,7 +11,6 @@ Buffer bell(float hz, float seconds);                                    ///< ka
 Buffer pad(float hz, float seconds, float cutoffHz);                     ///< soft chord layer
 Buffer bass(float hz, float seconds);
 Buffer flute(float hz, float seconds, float vibratoDepth, uint32_t seed);
-Buffer brass(float hz, float seconds);  ///< bright stab for the boss music
 Buffer kick(float punch);
 Buffer handDrum(float hz, uint32_t seed);
 Buffer shaker(float seconds, uint32_t seed);

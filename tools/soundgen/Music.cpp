@@ -134,36 +134,6 @@ Buffer forestTheme() {
     return piece.finish(0.35f, 1.6f);
 }
 
-Buffer bossLoop() {
-    // Tense: E phrygian, driving toms and a bass ostinato, brass stabs on the off-beats.
-    Piece piece(140, 16);
-    const int roots[] = {40, 40, 41, 40, 36, 38, 40, 40};
-    for (int bar = 0; bar < piece.bars(); ++bar) {
-        const int root = roots[bar % 8];
-        const float b = float(bar * 4);
-        for (int i = 0; i < 8; ++i) {
-            const int pitch = root + (i == 3 || i == 7 ? 12 : 0);
-            piece.play(bass(midiToHz(float(pitch)), piece.seconds(0.4f)), b + float(i) * 0.5f,
-                       0.4f);
-        }
-        for (int beat = 0; beat < 4; ++beat) piece.play(kick(1), b + float(beat), 0.5f);
-        const float toms[] = {0.75f, 1.5f, 2.75f, 3.25f, 3.5f, 3.75f};
-        for (float t : toms)
-            piece.play(handDrum(t > 3 ? 180.0f : 120.0f, uint32_t(bar * 10 + int(t * 4))), b + t,
-                       0.3f);
-        for (float off : {0.5f, 2.5f})
-            for (int note : triad(root + 24, true))
-                piece.play(brass(midiToHz(float(note)), piece.seconds(0.3f)), b + off, 0.07f);
-        for (int i = 0; i < 16; ++i)
-            piece.play(shaker(0.04f, uint32_t(bar * 16 + i)), b + float(i) * 0.25f, 0.05f);
-    }
-    const std::vector<int> phrygian = {64, 65, 67, 69, 71, 72, 74, 76, 77, 79};
-    for (const Note& n : melody(phrygian, 0, 0, 33))
-        if (n.beat >= 32)  // the lead enters halfway: the fight escalates
-            piece.play(brass(midiToHz(float(n.pitch)), piece.seconds(n.length)), n.beat, 0.16f);
-    return piece.finish(0.2f, 1.0f);
-}
-
 Buffer ascentTheme() {
     // Uplifting: C major rising through bells and a swelling pad, the melody lifted an octave
     // in its last section.
@@ -233,7 +203,6 @@ Buffer wolfTheme() {
 
 void writeMusic(const std::filesystem::path& directory) {
     writeOgg(directory / "menuTheme.ogg", forestTheme(), kOggQuality);
-    writeOgg(directory / "bossLoop.ogg", bossLoop(), kOggQuality);
     writeOgg(directory / "gatewayToTheTruth.ogg", ascentTheme(), kOggQuality);
     writeOgg(directory / "wolfTheme.ogg", wolfTheme(), kOggQuality);
 }

@@ -4,8 +4,8 @@
 
 namespace soundgen {
 
-/// Writes the four pieces as Ogg Vorbis into `directory`: menuTheme, bossLoop,
-/// gatewayToTheTruth and wolfTheme. Each loops seamlessly.
+/// Writes the three pieces as Ogg Vorbis into `directory`: menuTheme, gatewayToTheTruth and
+/// wolfTheme. Each loops seamlessly.
 void writeMusic(const std::filesystem::path& directory);
 
 }  // namespace soundgen
