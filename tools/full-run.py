@@ -18,9 +18,9 @@ RUN = REPLAYS / "full-run.replay"
 LEVELS = ["level1", "level2", "level3", "level4", "level5"]
 HEADER = """tolvaren replay 1
 # The whole game in one run: Play on the menu, then each level's own replay from the frame its
-# level was loaded in this run (written by tools/full-run.py). Levels 3 and 5 die once (to
-# the chief, to the wolf) and restart, as their own replays do; the last note returns to the
-# menu.
+# level was loaded in this run (written by tools/full-run.py). Level 3 dies once to the chief
+# and restarts, as its own replay does; Level 5's last note plays the ending, which returns to
+# the menu.
 scene MainMenu
 end {end}
 60 key Return down
