@@ -1,4 +1,4 @@
-// A boss's (or the guards') health bars stay off the screen until the animal comes to where it
+// A boss's (or a hunter's) health bars stay off the screen until the animal comes to where it
 // is fought, then show its full health; from the level's start they would only say that a fight
 // lies somewhere ahead.
 #include <gtest/gtest.h>
@@ -6,6 +6,7 @@
 #include <ostream>
 #include <string>
 
+#include "enemies/ControlHealthBar.hpp"
 #include "enemies/EnemyHealth.hpp"
 #include "platform/physics/Rigidbody.hpp"
 #include "platform/ui/Widgets.hpp"
@@ -14,17 +15,19 @@
 namespace {
 struct Encounter {
     const char* scene;
-    const char* bars;   // the group of label and bars
-    const char* bar;    // one bar in it
-    const char* enemy;  // the object whose health that bar shows
-    const char* area;   // the place whose entry shows them
+    const char* bars;  // the group of bars, with their label if they have one
+    const char* bar;   // one bar in it
+    const char* area;  // the place whose entry shows them
 };
 
 const Encounter kEncounters[] = {
-    {"Level 1", "Guard Bars", "Guard West Bar", "Hunter Guard West", "Hint Ways Area"},
-    {"Level 2", "Buffalo Bars", "Buffalo Bar", "Buffalo", "Hint Buffalo Area"},
-    {"Level 3", "Chief Bars", "Chief Bar", "Chief", "Hint Chief Area"},
-    {"Level 5", "Wolf Bars", "Wolf Bar", "Wolf", "Glimpse Cliff"},
+    {"Level 1", "Guard Bars", "Guard West Bar", "Hint Ways Area"},
+    {"Level 2", "Buffalo Bars", "Buffalo Bar", "Hint Buffalo Area"},
+    {"Level 3", "Street Bars", "Hunter Cub Bar", "Hint Crouch Area"},
+    {"Level 3", "Wall Bars", "Hunter Wall Bar", "Wall Bars Area"},
+    {"Level 3", "Chief Bars", "Chief Bar", "Hint Chief Area"},
+    {"Level 5", "Hunter Bars", "Hunter Hollow Bar", "Hint Area Hunters"},
+    {"Level 5", "Wolf Bars", "Wolf Bar", "Glimpse Cliff"},
 };
 
 void PrintTo(const Encounter& e, std::ostream* out) {
@@ -32,14 +35,6 @@ void PrintTo(const Encounter& e, std::ostream* out) {
 }
 
 class EncounterBars : public ::testing::TestWithParam<Encounter> {};
-
-/// The health script of `name` or of the first object below it that has one.
-const EnemyHealth* healthOf(const SceneObject& o) {
-    if (const auto* h = o.getScript<EnemyHealth>()) return h;
-    for (const SceneObject* child : o.children())
-        if (const EnemyHealth* h = healthOf(*child)) return h;
-    return nullptr;
-}
 }  // namespace
 
 TEST_P(EncounterBars, ShowOnlyOnceTheAnimalComesToTheFight) {
@@ -55,8 +50,10 @@ TEST_P(EncounterBars, ShowOnlyOnceTheAnimalComesToTheFight) {
     ASSERT_TRUE(level.object(e.bars).activeInScene()) << "in " << e.area;
 
     level.frames(2);
-    const EnemyHealth* health = healthOf(level.object(e.enemy));
-    ASSERT_NE(health, nullptr) << e.enemy;
+    const auto* wiring = level.object(e.bar).getScript<ControlHealthBar>();
+    ASSERT_NE(wiring, nullptr);
+    const EnemyHealth* health = wiring->enemyHealth.get();
+    ASSERT_NE(health, nullptr);
     const auto* slider = level.object(e.bar).getPart<UiSlider>();
     ASSERT_NE(slider, nullptr);
     EXPECT_EQ(slider->maxValue, static_cast<float>(health->initialHealth));
