@@ -164,13 +164,31 @@ void Physics::Impl::createFixture(Collider& c, b2Body& body, const ColliderPlace
 }
 
 namespace {
-/// A shape collapsed by a zero scale has no area for Box2D; such a collider sits out.
-bool buildable(Vec2 boxSize, float radius, bool isBox, const Affine2& frame) {
-    // Box2D merges polygon corners closer than half its linear slop (0.0025 m); keep well clear.
-    constexpr float kSmallest = 0.01f;
-    const float det = std::fabs(frame.a * frame.d - frame.b * frame.c);
-    if (isBox) return det * boxSize.x * boxSize.y > kSmallest * kSmallest;
-    return radius * std::sqrt(det) > kSmallest * 0.5f;
+// Box2D merges polygon corners closer than half its linear slop (0.0025 m); keep well clear.
+constexpr float kSmallest = 0.01f;
+
+/// The area of the hull of four corners, whatever order they come in: the ring that goes
+/// round them without crossing itself encloses the most.
+float hullArea(const std::array<Vec2, 4>& p) {
+    const auto ring = [&](int a, int b, int c, int d) {
+        const auto cross = [&](int i, int j) { return p[i].x * p[j].y - p[j].x * p[i].y; };
+        return std::fabs(cross(a, b) + cross(b, c) + cross(c, d) + cross(d, a)) * 0.5f;
+    };
+    return std::max({ring(0, 1, 2, 3), ring(0, 1, 3, 2), ring(0, 2, 1, 3)});
+}
+
+/// Whether Box2D can hold the shape as placed in its body; one it cannot sits out. A zero scale
+/// collapses a shape, and a box far from its body's origin loses its corners to float rounding
+/// (at 10^8 m the nearest floats are 8 m apart), which Box2D answers with an abort.
+bool buildable(const ColliderPlacement& at, float radius, bool isBox, const Affine2& frame) {
+    if (!isBox) {
+        const float det = std::fabs(frame.a * frame.d - frame.b * frame.c);
+        return radius * std::sqrt(det) > kSmallest * 0.5f;
+    }
+    for (std::size_t i = 0; i < at.points.size(); ++i)
+        for (std::size_t j = i + 1; j < at.points.size(); ++j)
+            if (Vec2::distance(at.points[i], at.points[j]) < kSmallest) return false;
+    return hullArea(at.points) > kSmallest * kSmallest;
 }
 }  // namespace
 
@@ -211,7 +229,7 @@ void Physics::Impl::syncCollider(Collider& c) {
         samePlacement(at, c.built_))
         return;
     removeFixture(c);
-    if (!buildable(c.boxSize_, c.radius_, isBox, frame) || !c.fitsTheWorld()) return;
+    if (!buildable(at, c.radius_, isBox, frame) || !c.fitsTheWorld()) return;
     createFixture(c, *body, at);
     c.owner_ = owner;
     if (owner != nullptr) {

@@ -87,3 +87,41 @@ TEST(PhysicsBounds, ABodyScaledPastTheWorldSitsOutInsteadOfBreakingTheSimulation
     EXPECT_NE(scene.physics.overlapCircle(crate.position().xy(), 0.1f, LayerMask::all()), nullptr);
     devlog::setStderr(true);
 }
+
+namespace {
+/// A box that Box2D cannot hold as a shape where it is placed in its body.
+struct UnholdableBox {
+    const char* name;
+    Vec2 size;
+    Vec2 position;  // of the box's own object, a child of the body at the origin
+};
+
+void PrintTo(const UnholdableBox& b, std::ostream* os) {
+    *os << b.name;
+}
+
+const UnholdableBox kUnholdableBoxes[] = {
+    // Box2D merges corners closer than 2.5 mm, and a box of two corners is no shape.
+    {"ThinnerThanBox2DMergesCorners", {0.001f, 1.0f}, {3.0f, 0.0f}},
+    // Out there floats are 8 m apart: the box's corners round onto each other.
+    {"SoFarFromItsBodyThatRoundingFlattensIt", {0.05f, 2.0f}, {0.65f, 1e8f}},
+};
+
+class UnholdableBoxes : public ::testing::TestWithParam<UnholdableBox> {};
+}  // namespace
+
+TEST_P(UnholdableBoxes, SitOutWhileTheRestOfTheBodyStaysSolid) {
+    const UnholdableBox& b = GetParam();
+    PhysicsWorld scene;
+    SceneObject& body = scene.box("body", {0, 0}, {1, 1}, &kKinematic);
+    SceneObject& part = scene.object("part", b.position, 0, &body);
+    part.addPart<BoxCollider>(b.size);
+    scene.steps(2);
+    const LayerMask all = LayerMask::all();
+    EXPECT_EQ(scene.physics.overlapCircle(part.position().xy(), 0.1f, all), nullptr);
+    ASSERT_NE(scene.physics.overlapCircle({0, 0}, 0.1f, all), nullptr);
+    EXPECT_EQ(scene.physics.overlapCircle({0, 0}, 0.1f, all)->object().name(), "body");
+}
+
+INSTANTIATE_TEST_SUITE_P(Boxes, UnholdableBoxes, ::testing::ValuesIn(kUnholdableBoxes),
+                         [](const auto& info) { return std::string(info.param.name); });
