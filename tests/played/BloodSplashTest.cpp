@@ -9,7 +9,7 @@ TEST(BloodSplash, GoesAfterItsSplashWhileTheAnimalCanOrCannotMove) {
     // Level 3 opens on a drum note that holds the animal still until it is closed.
     for (const bool noteClosed : {true, false}) {
         SCOPED_TRACE(noteClosed);
-        support::ShippedLevel level("Level 3", noteClosed ? "112 key E down\n114 key E up\n" : "");
+        support::ShippedLevel level("Level 3", noteClosed ? support::kLevel3NoteClosed : "");
         level.seconds(4.5f);
         ASSERT_EQ(level.script<PlayerMovement>("Player").enabled(), noteClosed);
         const Handle<SceneObject> splash(&level.placeTemplate("BloodSplash", {0.0f, 0.5f, 0.0f}));

@@ -95,8 +95,8 @@ INSTANTIATE_TEST_SUITE_P(
         // club, in front and (once it has turned) behind it.
         Arena{"Level 3",
               "Chief",
-              "112 key E down\n114 key E up\n",
-              4.5f,
+              support::kLevel3NoteClosed,
+              support::kLevel3Released,
               std::nullopt,
               {243.6f, 244.2f, 244.8f, 245.3f, 246.7f, 247.2f, 247.8f, 248.4f},
               5,

@@ -8,7 +8,7 @@
 #include "tests/support/StrikeWatch.hpp"
 
 TEST(GateGuard, ClubsAnAnimalStandingInReachOnceASecond) {
-    support::ShippedLevel level("Level 3", "112 key E down\n114 key E up\n");  // the note
+    support::ShippedLevel level("Level 3", support::kLevel3NoteClosed);
     level.seconds(4.5f);
     const SceneObject& club = level.object("Club Point");
     level.place("Player", {club.position().x, 0.05f});

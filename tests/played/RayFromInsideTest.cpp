@@ -19,8 +19,6 @@ namespace {
 // Seconds until the animal is up and free to move in each level.
 constexpr float kReleasedLevel1 = 3.0f;
 constexpr float kReleasedLevel5 = 3.0f;
-constexpr float kReleasedLevel3 = 4.5f;  // it opens on a drum note, closed at once
-const char* const kCloseTheNote = "112 key E down\n114 key E up\n";
 // Just above the ground the object stands on; the animal settles from there.
 constexpr float kAboveGround = 0.05f;
 // Closer than this to the wolf, the animal stands where the wolf stops to bite it.
@@ -98,8 +96,8 @@ TEST(RayFromInside, EachStealthHunterSeesAndStrikesAnAnimalStandingOverIt) {
     ASSERT_GT(count, 0u);
     for (std::size_t i = 0; i < count; ++i) {
         SCOPED_TRACE(i);
-        support::ShippedLevel level("Level 3", kCloseTheNote);
-        level.seconds(kReleasedLevel3);
+        support::ShippedLevel level("Level 3", support::kLevel3NoteClosed);
+        level.seconds(support::kLevel3Released);
         SceneObject& hunter = *level.objectsWith<HunterController>()[i].get();
         // Woken as its trigger wakes it; a crouching one rises for 1.33 s.
         hunter.setActive(true);

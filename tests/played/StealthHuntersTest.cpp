@@ -8,9 +8,6 @@
 #include "tests/support/ShippedLevel.hpp"
 
 namespace {
-// The level opens on a drum note: closed at once, the animal is up and free 2 s later.
-const char* const kCloseTheNote = "112 key E down\n114 key E up\n";
-constexpr float kReleased = 4.5f;
 // In front of the hunter, well inside its sight and within the few steps it takes while the
 // last collider is still on.
 constexpr float kGap = 1.5f;
@@ -24,8 +21,8 @@ TEST(StealthHunters, EachOneInLevel3CatchesAnAnimalThatHidesInFrontOfIt) {
     ASSERT_EQ(count, 10u);
     for (std::size_t i = 0; i < count; ++i) {
         SCOPED_TRACE(i);
-        support::ShippedLevel level("Level 3", kCloseTheNote);
-        level.seconds(kReleased);
+        support::ShippedLevel level("Level 3", support::kLevel3NoteClosed);
+        level.seconds(support::kLevel3Released);
         const Handle<SceneObject> hunter = level.objectsWith<HunterController>()[i];
         SceneObject& h = *hunter.get();
         // Woken as its trigger wakes the crouching one, which then rises for 1.33 s.

@@ -9,9 +9,6 @@
 #include "tests/support/ShippedLevel.hpp"
 
 namespace {
-// The level opens on a drum note: closed at once, the animal is up and free 2 s later.
-const char* const kCloseTheNote = "112 key E down\n114 key E up\n";
-constexpr float kReleased = 4.5f;
 // A dead hunter's object goes 1.2 s after its death; the gate follows in the next frame.
 constexpr float kRemoval = 1.5f;
 
@@ -39,8 +36,8 @@ TEST(VillageGates, EachStopsTheAnimalUntilTheLastOfItsHuntersIsGone) {
     for (std::size_t i = 0; i < count; ++i) {
         SCOPED_TRACE(i);
         // The animal runs at the gate from a little way before it, D held.
-        support::ShippedLevel level("Level 3", std::string(kCloseTheNote) + "270 key D down\n");
-        level.seconds(kReleased);
+        support::ShippedLevel level("Level 3", std::string(support::kLevel3NoteClosed) + "270 key D down\n");
+        level.seconds(support::kLevel3Released);
         SceneObject& gate = *level.objectsWith<DisableOnEnemiesDead>()[i].get();
         const std::vector<Handle<SceneObject>> hunters = keepers(gate);
         ASSERT_FALSE(hunters.empty()) << gate.name();

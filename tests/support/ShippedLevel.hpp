@@ -22,6 +22,11 @@
 namespace support {
 constexpr float kFrame = 1.0f / 60.0f;
 
+/// Level 3 opens on a drum note: these replay lines close it at once, and the animal is up and
+/// free `kLevel3Released` seconds in.
+inline constexpr const char* kLevel3NoteClosed = "112 key E down\n114 key E up\n";
+inline constexpr float kLevel3Released = 4.5f;
+
 class ShippedLevel {
   public:
     /// Loads `scene`; `replayLines` (one event a line, as in a replay file) feed its input.
