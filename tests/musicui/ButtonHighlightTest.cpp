@@ -50,6 +50,10 @@ struct MoveCase {
     const char* quitKey;
 };
 
+void PrintTo(const MoveCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class HighlightMoves : public ::testing::TestWithParam<MoveCase> {};
 }  // namespace
 

@@ -112,6 +112,10 @@ struct BackCase {
     void (*back)(Menu&);
 };
 
+void PrintTo(const BackCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class ChaptersBack : public ::testing::TestWithParam<BackCase> {};
 
 // However the panel is left, the front page comes back as it was: Chapters still highlighted,
