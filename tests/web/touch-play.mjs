@@ -451,6 +451,21 @@ async function heldThumb(browser) {
   await game.page.close();
 }
 
+// Back where the player was after the page was closed: from the menu, the chapters panel
+// starts Level 4 at its beginning, with taps only.
+async function chaptersToLevelFour(browser) {
+  const { game } = await startPage(browser, 844, 390, "state=5&fixedstep=1");
+  await game.until("the menu", (s) => s.scene === "MainMenu");
+  await game.frames(30);
+  await game.tap(game.at([0.62, 0.25]));
+  await game.frames(10);
+  await game.shot("chapters");
+  await game.tap(game.at([0.5, 0.46], [276, 0]));
+  const level = await game.until("Level 4 from its chapter", (s) => s.scene === "Level 4");
+  check(level.scene === "Level 4", "the menu's chapters start Level 4");
+  await game.page.close();
+}
+
 // Held upright, a phone is asked to turn.
 async function portrait(browser) {
   const { game } = await startPage(browser, 360, 740, "state=30");
@@ -488,6 +503,7 @@ try {
   await heldThumb(browser);
   figures["Level 1 demo replay hash in the page"] = await demoReplay(browser);
   await portrait(browser);
+  await chaptersToLevelFour(browser);
   figures["Level 3"] = await levelThreeFrames(browser);
   figures["download (bytes)"] = await downloadBytes();
 } catch (error) {
