@@ -245,3 +245,19 @@ TEST(UiSliderValue, IsKeptInsideItsRange) {
         EXPECT_EQ(s.value, expected) << lo << " " << hi << " " << v;
     }
 }
+
+// A note open while the controls are hidden: a thumb resting where the stick will show is
+// nobody's yet, and the other hand's tap still reads as a tap on the world.
+TEST_F(Widgets, ATapCountsBesideAThumbThatRestsWhereNoControlIsYet) {
+    world.find("Controls")->setActive(false);
+    touch(1, TouchPhase::Began, kStickCentre);
+    frame(world);
+    touch(1, TouchPhase::Moved, kStickCentre + Vec2{40, 0});
+    frame(world);
+    EXPECT_EQ(input.freshTap(), nullptr) << "the resting thumb is no tap";
+    touch(2, TouchPhase::Began, {960, 700});
+    frame(world);
+    const Touch* tap = input.freshTap();
+    ASSERT_NE(tap, nullptr);
+    EXPECT_EQ(tap->id, 2);
+}
