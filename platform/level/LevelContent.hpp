@@ -44,7 +44,7 @@ class LevelContent {
     [[nodiscard]] const ProjectSettings& settings() const { return settings_; }
     [[nodiscard]] TemplateLibrary& templates() { return templates_; }
     [[nodiscard]] const std::filesystem::path& folder() const { return folder_; }
-    [[nodiscard]] LevelContext context() { return {&settings_, &templates_}; }
+    [[nodiscard]] LevelContext context() { return {&settings_, &templates_, {}}; }
 
     /// Reads a content-relative scene file and builds it into `world` under `policy`, as the
     /// scene `name` (the file's section of that name applies, if it has one).

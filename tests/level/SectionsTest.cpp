@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <fstream>
 
+#include <unistd.h>
+
 #include "platform/level/ContentCheck.hpp"
 #include "tests/level/LevelFixture.hpp"
 
@@ -34,10 +36,8 @@ class Sections : public LevelTest {
   protected:
     void SetUp() override {
         LevelTest::SetUp();
-        // One folder a test: CTest runs them side by side.
-        folder = fs::temp_directory_path() /
-                 ("tolvaren-" +
-                  std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        // A folder of the process's own: CTest runs tests side by side.
+        folder = fs::temp_directory_path() / ("tolvaren-sections-" + std::to_string(::getpid()));
         fs::remove_all(folder);
         fs::create_directories(folder / "scenes");
         fs::copy_file(levelFixtures() / "content" / "project.json", folder / "project.json");

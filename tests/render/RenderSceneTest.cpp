@@ -383,7 +383,9 @@ TEST_F(RenderScene, ANewSceneRisesOutOfBlackInAFractionOfASecond) {
     for (int frame = 1; frame <= 30; ++frame) {
         shoot();
         const int red = at(toPixel({-0.25f, 0})).r;
-        if (frame == 1) EXPECT_LT(red, 40) << "the first frame of the scene";
+        if (frame == 1) {
+            EXPECT_LT(red, 40) << "the first frame of the scene";
+        }
         EXPECT_GE(red, last) << "frame " << frame;
         last = red;
         SDL_FreeSurface(std::exchange(picture, nullptr));
