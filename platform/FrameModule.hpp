@@ -6,7 +6,7 @@ class World;
 class SceneObject;
 
 class FrameModule {
-public:
+  public:
     virtual ~FrameModule() = default;
     /// Frame stage 2: poll the backend and build this frame's input state.
     virtual void pollInput(World& /*world*/) {}
@@ -21,6 +21,8 @@ public:
     virtual void render(World& /*world*/) {}
     /// Just before an object is torn down (its parts have had onDestroying).
     virtual void objectDestroyed(World& /*world*/, SceneObject& /*object*/) {}
+    /// Just before a scene load tears down the objects of the scene it replaces.
+    virtual void sceneUnloading(World& /*world*/) {}
     /// After a scene load has built the new scene (before the scene-changed notification).
     virtual void sceneLoaded(World& /*world*/) {}
 };

@@ -189,6 +189,7 @@ void World::carryOutLoad(const std::string& name) {
     const SceneRegistry::Builder* builder = scenes_.find(name);
     if (builder == nullptr) return;  // checked when requested; the registry may have changed
     const Busy busy(*this);
+    for (const auto& m : modules_) m->sceneUnloading(*this);
     tearDownScene();
     startSceneClock();
     {

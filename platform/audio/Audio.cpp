@@ -226,11 +226,29 @@ int Audio::takeChannel() {
 void Audio::giveBackChannel(int channel) {
     if (channel < 0 || channel >= static_cast<int>(channels_.size())) return;
     halt(channel);
-    channels_[static_cast<std::size_t>(channel)].taken = false;
+    // A song running on stays its channel's until a new source takes it up or the load ends.
+    if (!channels_[static_cast<std::size_t>(channel)].runningOn)
+        channels_[static_cast<std::size_t>(channel)].taken = false;
 }
 
-void Audio::start(int channel, Mix_Chunk* chunk, bool loop) {
-    if (!open_ || channel < 0 || chunk == nullptr) return;
+int Audio::runningOn(const Mix_Chunk* chunk) const {
+    const auto it = std::find_if(channels_.begin(), channels_.end(),
+                                 [&](const Channel& c) { return c.runningOn && c.chunk == chunk; });
+    return it == channels_.end() ? -1 : static_cast<int>(it - channels_.begin());
+}
+
+int Audio::start(int channel, Mix_Chunk* chunk, bool loop) {
+    if (!open_ || channel < 0 || chunk == nullptr) return channel;
+    if (const int song = loop ? runningOn(chunk) : -1; song >= 0 && song != channel) {
+        giveBackChannel(channel);
+        channels_[static_cast<std::size_t>(song)].runningOn = false;
+        return song;
+    }
+    Channel& c = channels_[static_cast<std::size_t>(channel)];
+    c.chunk = chunk;
+    c.looping = loop;
+    c.runningOn = false;
+    ++started_[chunk];
     // Halting removes the channel's effects; the filter goes back on before the new start.
     Mix_HaltChannel(channel);
     ChannelFilter* f = filter(channel);
@@ -240,10 +258,39 @@ void Audio::start(int channel, Mix_Chunk* chunk, bool loop) {
     applyVolume(channel);
     Mix_PlayChannel(channel, chunk, loop ? -1 : 0);
     if (paused_) Mix_Pause(channel);
+    return channel;
 }
 
 void Audio::halt(int channel) {
-    if (open_ && channel >= 0) Mix_HaltChannel(channel);
+    if (!open_ || channel < 0) return;
+    if (loading_ && channel < static_cast<int>(channels_.size())) {
+        Channel& c = channels_[static_cast<std::size_t>(channel)];
+        if (c.looping && Mix_Playing(channel) != 0) {
+            c.runningOn = true;
+            return;
+        }
+    }
+    Mix_HaltChannel(channel);
+}
+
+void Audio::sceneUnloading(World& /*world*/) {
+    loading_ = true;
+}
+
+void Audio::sceneLoaded(World& /*world*/) {
+    loading_ = false;
+    for (std::size_t i = 0; i < channels_.size(); ++i)
+        if (channels_[i].runningOn) {
+            channels_[i].runningOn = false;
+            giveBackChannel(static_cast<int>(i));
+        }
+}
+
+int Audio::timesStarted(const std::string& path) const {
+    const auto clip = clips_.find(path);
+    if (clip == clips_.end()) return 0;
+    const auto count = started_.find(clip->second);
+    return count == started_.end() ? 0 : count->second;
 }
 
 bool Audio::channelPlaying(int channel) const {

@@ -63,6 +63,17 @@ class Audio : public FrameModule {
     void playOnce(const std::string& path);
     /// How often playOnce was asked for `path` in this run, device or not.
     [[nodiscard]] int timesPlayedOnce(const std::string& path) const;
+    /// How often `path` was started from its beginning in this run, one-shots included (with a
+    /// device; without one nothing starts).
+    [[nodiscard]] int timesStarted(const std::string& path) const;
+
+    /// A song runs on across a scene load: a looping clip that the scene being torn down was
+    /// playing keeps playing until the new scene is built, and a source of the new scene that
+    /// starts the same clip takes it up where it is instead of from its beginning (a level's
+    /// next section, or its reload after a death, keeps its music running). What no new source
+    /// takes up stops once the new scene is built.
+    void sceneUnloading(World& world) override;
+    void sceneLoaded(World& world) override;
     /// A landing, a spear's thunk and a click can overlap; more at once is noise.
     static constexpr std::size_t kOneShotChannels = 4;
 
@@ -77,8 +88,10 @@ class Audio : public FrameModule {
     /// A channel of its own for a source, or -1 without a device.
     int takeChannel();
     void giveBackChannel(int channel);
-    /// Starts `chunk` on `channel` from its beginning, through the channel's filter.
-    void start(int channel, Mix_Chunk* chunk, bool loop);
+    /// Starts `chunk` on `channel` from its beginning, through the channel's filter, and returns
+    /// `channel`; or, for a looping chunk that runs on from the scene before, frees `channel` and
+    /// returns the channel the chunk is playing on. The source plays on the returned channel.
+    int start(int channel, Mix_Chunk* chunk, bool loop);
     void halt(int channel);
     [[nodiscard]] bool channelPlaying(int channel) const;
     /// Source volume 0..1; the channel plays at it times the master volume.
@@ -87,6 +100,8 @@ class Audio : public FrameModule {
 
   private:
     void applyVolume(int channel);
+    /// The channel playing `chunk` on from the scene before, or -1.
+    int runningOn(const Mix_Chunk* chunk) const;
     int oneShotChannel();
 
     std::string contentRoot_;
@@ -98,6 +113,11 @@ class Audio : public FrameModule {
     struct Channel {
         bool taken = false;
         float volume = 1.0f;
+        /// What start() last played on it, and whether it loops.
+        Mix_Chunk* chunk = nullptr;
+        bool looping = false;
+        /// Running on across a scene load, waiting for a source of the new scene.
+        bool runningOn = false;
         std::unique_ptr<ChannelFilter> filter = std::make_unique<ChannelFilter>();
     };
     std::vector<Channel> channels_;
@@ -106,6 +126,8 @@ class Audio : public FrameModule {
 
     std::vector<int> oneShots_;  // the one-shot channels, the longest-used first
     std::map<std::string, int> playedOnce_;
+    std::map<Mix_Chunk*, int> started_;
+    bool loading_ = false;
     std::map<std::string, Mix_Chunk*> clips_;
     std::map<std::string, std::string> clipFaults_;
 };

@@ -31,9 +31,9 @@ void AudioSource::play() {
     silentPlaying_ = true;
     Audio* a = audio();
     if (a == nullptr) return;
-    const int c = channel();
+    channel_ = a->start(channel(), a->clip(clip_), loop);
+    a->setChannelVolume(channel_, volume_);
     refreshFilter();
-    a->start(c, a->clip(clip_), loop);
 }
 
 void AudioSource::stop() {

@@ -53,6 +53,18 @@ std::unique_ptr<World> scratchWorld(const CheckHooks& hooks) {
     return hooks.scratchWorld ? hooks.scratchWorld() : std::make_unique<World>();
 }
 
+/// The file as written (""), then each of its sections, so that every section's overrides
+/// are checked against the objects they change.
+std::vector<std::string> sectionsOf(const LevelFile& level) {
+    std::vector<std::string> out{""};
+    const nlohmann::json& root = level.json().root();
+    if (!root.is_object()) return out;
+    const auto sections = root.find("sections");
+    if (sections != root.end() && sections->is_object())
+        for (const auto& [name, section] : sections->items()) out.push_back(name);
+    return out;
+}
+
 void loaderChecks(FileKind kind, const fs::path& contentDir, const fs::path& file,
                   const LevelFile& level, const CheckHooks& hooks, FaultList& faults) {
     FaultList ignored;  // the project file is checked on its own; here it only names the layers
@@ -62,14 +74,18 @@ void loaderChecks(FileKind kind, const fs::path& contentDir, const fs::path& fil
             readProjectSettings(level.json(), level.displayName(), faults);
             break;
         case FileKind::SceneList:
-            readSceneList(level.json(), level.displayName(), contentDir, faults);
+            checkSections(readSceneList(level.json(), level.displayName(), contentDir, faults),
+                          contentDir, faults);
             break;
-        case FileKind::Scene: {
-            const auto scratch = scratchWorld(hooks);
-            buildLevel(*scratch, level, content->context(), LevelShape::Scene,
-                       FaultPolicy::AlwaysDiscard, faults);
+        case FileKind::Scene:
+            for (const std::string& section : sectionsOf(level)) {
+                const auto scratch = scratchWorld(hooks);
+                LevelContext context = content->context();
+                context.section = section;
+                buildLevel(*scratch, level, context, LevelShape::Scene, FaultPolicy::AlwaysDiscard,
+                           faults);
+            }
             break;
-        }
         case FileKind::Template: {
             if (level.displayName().starts_with("templates/")) {
                 content->templates().find(file.stem().string(), faults);

@@ -25,7 +25,14 @@
 //   template  a template's name: content/templates/<name>.json
 //   events    [ { "target": objectRef, "script": "Kind", "method": "Name", "arg": value } ];
 //             "script" is left out for the object's own methods ("SetActive")
+// A scene file may hold a level's later sections: each a scene of its own (named in
+// scenes.json, built from this same file) with what differs from the file written over its
+// objects, in the overrides' format (an object path of names from the top level, a dot, what
+// to change):
+//   "sections": { "Level 2 · the escarpment": { "overrides": {
+//       "Player.position": [212, 4], "Player.scripts.PlayerHealth.currentLevel": "..." } } }
 
+#include <string>
 #include <vector>
 
 #include "platform/Types.hpp"
@@ -42,6 +49,10 @@ struct LevelContext {
     const ProjectSettings* settings = nullptr;
     /// Where template names resolve; null makes every template reference a fault.
     TemplateLibrary* templates = nullptr;
+    /// The scene name a scene file is built as. A level cut into sections keeps them in one
+    /// file; the section of this name (if the file has one) writes its overrides over the
+    /// file's objects. Empty, or a name the file has no section for: the objects as written.
+    std::string section;
 };
 
 enum class LevelShape {

@@ -31,17 +31,20 @@ void LevelBuilder::readDocument(LevelShape shape) {
         fault("not a level file (expected {\"objects\": [...]})");
         return;
     }
+    const bool scene = shape == LevelShape::Scene;
     for (const auto& [key, value] : root.items())
-        if (key != "objects" && key != "$schema") {
+        if (key != "objects" && key != "$schema" && !(scene && key == "sections")) {
             enterField(value, key);
-            fault("unknown key (expected \"objects\")");
+            fault(scene ? "unknown key (expected \"objects\" or \"sections\")"
+                        : "unknown key (expected \"objects\")");
         }
-    const auto objects = root.find("objects");
+    const auto found = root.find("objects");
     enterField(root, "objects");
-    if (objects == root.end() || !objects->is_array()) {
+    if (found == root.end() || !found->is_array()) {
         fault("missing or not a list (expected \"objects\": [...])");
         return;
     }
+    const json* objects = scene ? &sectionObjects(root, *found) : &*found;
     if (shape == LevelShape::Template && objects->size() != 1) {
         enterField(*objects, "objects");
         fault("a template has " + std::to_string(objects->size()) +

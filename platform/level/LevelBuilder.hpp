@@ -5,6 +5,7 @@
 //   LevelBuild.cpp           the two phases, then keeping or discarding what was built
 //   LevelBuildObjects.cpp    objects, their keys, ids, layers, children and scripts
 //   LevelBuildTemplates.cpp  placed templates: the copy, its overrides, where its values came from
+//   LevelBuildSections.cpp   a level's later sections: its objects with the section's overrides
 //   LevelBuildReferences.cpp what an object, script, part or template reference resolves to
 //   LevelBuildEvents.cpp     event lists
 //   LevelBuildFaults.cpp     where a fault is reported: its line and its path
@@ -111,6 +112,8 @@ class LevelBuilder final : public FieldReader {
 
     // ---- phase 1: objects and scripts ----------------------------------------------------
     void readDocument(LevelShape shape);
+    const json& sectionObjects(const json& root, const json& objects);
+    void writeSectionOverrides(const json& overrides, const std::string& path, json& copy);
     Tally countObjects(const json& list);
     SceneObject* createObject(const json& node, const std::string& path, SceneObject* parent,
                               const Names& above, int depth);

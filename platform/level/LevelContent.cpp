@@ -1,5 +1,8 @@
 #include "platform/level/LevelContent.hpp"
 
+#include <algorithm>
+#include <map>
+
 #include "platform/ContentFolder.hpp"
 #include "platform/Log.hpp"
 #include "platform/World.hpp"
@@ -57,6 +60,26 @@ std::vector<SceneEntry> readSceneList(const JsonText& json, const std::string& d
     return out;
 }
 
+void checkSections(const std::vector<SceneEntry>& scenes, const std::filesystem::path& contentDir,
+                   FaultList& faults) {
+    std::map<std::string, std::vector<std::string>> namesOfFile;
+    for (const SceneEntry& entry : scenes) namesOfFile[entry.file].push_back(entry.name);
+    for (const auto& [file, names] : namesOfFile) {
+        FaultList unreadable;  // a file that cannot be read is reported where it is built
+        const auto level = LevelFile::read(contentDir / file, file, unreadable);
+        if (level == nullptr || !level->json().root().is_object()) continue;
+        const auto sections = level->json().root().find("sections");
+        if (sections == level->json().root().end() || !sections->is_object()) continue;
+        for (const auto& [name, section] : sections->items())
+            if (std::find(names.begin(), names.end(), name) == names.end())
+                faults.push_back(faultText(file, level->json().lineOf(section),
+                                           "sections[\"" + name + "\"]",
+                                           "no scene of that name in scenes.json builds this file "
+                                           "(expected \"" +
+                                               name + "\": \"" + file + "\" there)"));
+    }
+}
+
 LevelContent::LevelContent(std::filesystem::path folder, ProjectSettings settings)
     : folder_(std::move(folder)),
       settings_(std::move(settings)),
@@ -68,8 +91,9 @@ std::shared_ptr<LevelContent> LevelContent::open(const std::filesystem::path& co
     return std::shared_ptr<LevelContent>(new LevelContent(contentDir, std::move(settings)));
 }
 
-bool LevelContent::buildScene(World& world, const std::string& file, FaultPolicy policy,
+bool LevelContent::buildScene(World& world, const SceneEntry& scene, FaultPolicy policy,
                               FaultList& faults) {
+    const std::string& file = scene.file;
     const std::size_t before = faults.size();
     // The scene list was checked when the scenes were registered; a link may have changed since.
     if (auto escape = linkEscapeFault(folder_, file)) {
@@ -77,7 +101,10 @@ bool LevelContent::buildScene(World& world, const std::string& file, FaultPolicy
         return false;
     }
     auto level = LevelFile::read(folder_ / file, file, faults);
-    if (level != nullptr) buildLevel(world, *level, context(), LevelShape::Scene, policy, faults);
+    LevelContext sceneContext = context();
+    sceneContext.section = scene.name;
+    if (level != nullptr)
+        buildLevel(world, *level, sceneContext, LevelShape::Scene, policy, faults);
     return faults.size() == before;
 }
 
@@ -87,17 +114,19 @@ bool LevelContent::registerScenes(World& world, const std::shared_ptr<LevelConte
     const std::size_t before = faults.size();
     auto list = LevelFile::read(content->folder_ / kSceneListFile, kSceneListFile, faults);
     if (list == nullptr) return false;
-    for (const SceneEntry& entry :
-         readSceneList(list->json(), kSceneListFile, content->folder_, faults)) {
+    const std::vector<SceneEntry> entries =
+        readSceneList(list->json(), kSceneListFile, content->folder_, faults);
+    checkSections(entries, content->folder_, faults);
+    for (const SceneEntry& entry : entries) {
         const std::unique_ptr<World> scratch =
             scratchWorld ? scratchWorld() : std::make_unique<World>();
-        if (!content->buildScene(*scratch, entry.file, FaultPolicy::AlwaysDiscard, faults)) {
+        if (!content->buildScene(*scratch, entry, FaultPolicy::AlwaysDiscard, faults)) {
             devLog("scene \"" + entry.name + "\" has faults and is not registered");
             continue;
         }
         world.scenes().add(entry.name, [content, entry](World& w) {
             FaultList loadFaults;
-            if (content->buildScene(w, entry.file, FaultPolicy::RefuseFaulty, loadFaults)) return;
+            if (content->buildScene(w, entry, FaultPolicy::RefuseFaulty, loadFaults)) return;
             devLog("scene \"" + entry.name + "\" has faults; its objects are not built");
             for (const std::string& f : loadFaults) devLog(f);
         });

@@ -30,6 +30,11 @@ struct SceneEntry {
 std::vector<SceneEntry> readSceneList(const JsonText& json, const std::string& displayName,
                                       const std::filesystem::path& contentDir, FaultList& faults);
 
+/// A level's sections against the scene list: every section a scene file holds must be a scene
+/// of the list built from that file, else it could never be played. Faults appended.
+void checkSections(const std::vector<SceneEntry>& scenes, const std::filesystem::path& contentDir,
+                   FaultList& faults);
+
 class LevelContent {
   public:
     /// Opens a content folder, reading project.json (faults appended; defaults where faulty).
@@ -39,11 +44,12 @@ class LevelContent {
     [[nodiscard]] const ProjectSettings& settings() const { return settings_; }
     [[nodiscard]] TemplateLibrary& templates() { return templates_; }
     [[nodiscard]] const std::filesystem::path& folder() const { return folder_; }
-    [[nodiscard]] LevelContext context() { return {&settings_, &templates_}; }
+    [[nodiscard]] LevelContext context() { return {&settings_, &templates_, {}}; }
 
-    /// Reads a content-relative scene file and builds it into `world` under `policy`.
+    /// Reads a content-relative scene file and builds it into `world` under `policy`, as the
+    /// scene `name` (the file's section of that name applies, if it has one).
     /// Returns true when it had no fault.
-    bool buildScene(World& world, const std::string& file, FaultPolicy policy, FaultList& faults);
+    bool buildScene(World& world, const SceneEntry& scene, FaultPolicy policy, FaultList& faults);
 
     /// Registers every scene of scenes.json with `world`. A scene whose file has faults (found
     /// by a trial build that runs no creation step) is not registered, so loading it is refused.

@@ -7,7 +7,7 @@
 #include "platform/level/LevelFile.hpp"
 
 TemplateLibrary::TemplateLibrary(std::filesystem::path folder, const ProjectSettings* settings)
-    : folder_(std::move(folder)), context_{settings, this} {}
+    : folder_(std::move(folder)), context_{settings, this, {}} {}
 
 TemplateLibrary::Lookup TemplateLibrary::find(const std::string& name, FaultList& faults) {
     auto it = entries_.find(name);

@@ -29,6 +29,10 @@ constexpr float kLabelShare = 0.4f;
 constexpr float kMinTextShareOfView = 14.0f / 360.0f;
 // The joystick's knob radius as a share of its base radius.
 constexpr float kKnobShare = 0.45f;
+// A new scene (a level's next section, the reload after a death) rises out of black over this
+// many real seconds: long enough to read as a change of place, short enough that the animal,
+// running on from where it left, is never hidden when it matters.
+constexpr float kSceneFadeSeconds = 0.35f;
 
 float clamp01(float v) {
     return std::clamp(std::isfinite(v) ? v : 0.0f, 0.0f, 1.0f);
@@ -253,6 +257,13 @@ class Painter {
         const Rgba inner{l.color.r * l.intensity, l.color.g * l.intensity, l.color.b * l.intensity,
                          l.color.a * std::min(1.0f, l.intensity)};
         fan(worldToPixel(centre), rim, inner, {inner.r, inner.g, inner.b, 0.0f}, Blend::Additive);
+    }
+
+    /// Black over the whole view, `opacity` 0..1.
+    void veil(float opacity) {
+        quad({Vec2{view_.x, view_.y}, Vec2{view_.x + view_.w, view_.y},
+              Vec2{view_.x + view_.w, view_.y + view_.h}, Vec2{view_.x, view_.y + view_.h}},
+             {0, 0, 0, clamp01(opacity)});
     }
 
     // ---- interface canvas ----------------------------------------------------------------
@@ -487,6 +498,10 @@ void RenderModule::late(World& world, float scaledDelta) {
     }
 }
 
+void RenderModule::sceneLoaded(World& world) {
+    sceneLoadedAt_ = world.time().unscaledTime;
+}
+
 void RenderModule::render(World& world) {
     if (!drawEveryFrame_ && !drawNext_) return;
     drawNext_ = false;
@@ -514,6 +529,9 @@ void RenderModule::drawFrame(World& world) {
     }
     for (const UiWidget* w : parts.widgets)
         if (!hideTouchControls_ || !isTouchControl(*w)) painter.widget(*w);
+    // Real time, not game time: a scene loaded slowed or paused still comes out of the dark.
+    const auto sinceLoad = static_cast<float>(world.time().unscaledTime - sceneLoadedAt_);
+    if (sinceLoad < kSceneFadeSeconds) painter.veil(1.0f - sinceLoad / kSceneFadeSeconds);
     renderer_.endFrame();
     ++framesDrawn_;
 }

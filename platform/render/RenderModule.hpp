@@ -50,6 +50,8 @@ class RenderModule : public FrameModule {
     /// Puts every Animator's pose on its SpriteRenderer and records trails (scaled time).
     void late(World& world, float scaledDelta) override;
     void render(World& world) override;
+    /// Starts the fade out of black that every new scene rises from.
+    void sceneLoaded(World& world) override;
     /// Draws the current state of the world now, whatever the frame policy.
     void drawFrame(World& world);
 
@@ -62,6 +64,8 @@ class RenderModule : public FrameModule {
     long framesDrawn_ = 0;
     float pixelsPerScreenUnit_ = 1.0f;
     bool hideTouchControls_ = false;
+    /// Real seconds (World time) of the last scene load; far back before the first.
+    double sceneLoadedAt_ = -1.0e9;
     TextureOfSheet textureOfSheet_;
     TerrainLooks terrainLooks_;
 };

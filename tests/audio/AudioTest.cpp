@@ -1,5 +1,6 @@
 // Sound through the real mixer, written to a file by SDL's disk driver and measured there.
 #include <SDL.h>
+#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -234,5 +235,52 @@ TEST_F(Sound, OneShotsPastTheirChannelsOrWithoutADeviceAreCountedAndNeverFail) {
         source->setClip("other.wav");
         source->play();
         EXPECT_TRUE(source->isPlaying());
+    }
+}
+
+// A level's sections, and its reload after a death: each scene has its own music object.
+TEST_F(Sound, ALoopingSongRunsOnIntoTheNextSceneThatPlaysItAndStopsInOneThatDoesNot) {
+    SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+    World world;
+    Audio& audio =
+        world.addModule(std::make_unique<Audio>(Audio::Options{dir.string(), false, kRate}));
+    ASSERT_TRUE(audio.deviceOpen());
+    const auto scenePlaying = [](const char* clip, bool loop) {
+        return [clip, loop](World& w) {
+            auto* source = w.createObject("Music").addPart<AudioSource>();
+            source->setClip(clip);
+            source->loop = loop;
+            source->setVolume(0.5f);
+            source->play();
+        };
+    };
+    world.scenes().add("Wood", scenePlaying("tone5k.wav", true));
+    world.scenes().add("Wood · the ridge", scenePlaying("tone5k.wav", true));
+    world.scenes().add("Clearing", scenePlaying("other.wav", true));
+    world.scenes().add("Hollow", scenePlaying("tone5k.wav", false));
+    world.scenes().add("Silence", [](World& w) { w.createObject("Nothing"); });
+
+    struct Step {
+        const char* scene;
+        int toneStarts;  // of tone5k.wav, so far
+        bool playing;    // the scene's music
+    };
+    const Step steps[] = {
+        {"Wood", 1, true},
+        {"Wood · the ridge", 1, true},  // runs on: not started again
+        {"Wood · the ridge", 1, true},  // a reload of the same section
+        {"Clearing", 1, true},          // another song starts
+        {"Wood", 2, true},              // the old one, from its beginning
+        {"Silence", 2, false},          // nobody takes it up: it stops (below)
+        {"Wood", 3, true},
+        {"Hollow", 4, true},  // the same clip not looping is a sound of its own
+    };
+    for (const Step& s : steps) {
+        ASSERT_TRUE(world.loadSceneNow(s.scene)) << s.scene;
+        EXPECT_EQ(audio.timesStarted("tone5k.wav"), s.toneStarts) << s.scene;
+        const SceneObject* music = world.find("Music");
+        EXPECT_EQ(music != nullptr && music->getPart<AudioSource>()->isPlaying(), s.playing)
+            << s.scene;
+        EXPECT_EQ(Mix_Playing(-1), s.playing ? 1 : 0) << s.scene << ": channels sounding";
     }
 }

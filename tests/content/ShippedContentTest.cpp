@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <unistd.h>
+
 #include "app/registration/GameSetup.hpp"
 #include "enemies/ControlHealthBar.hpp"
 #include "enemies/EnemyHealth.hpp"
@@ -23,7 +25,9 @@ const fs::path kContent = fs::path(TOLVAREN_SOURCE_DIR) / "content";
 
 // A copy of the shipped content in a scratch folder, to break one file of it.
 fs::path copyOfContent(const std::string& name) {
-    const fs::path copy = fs::temp_directory_path() / ("tolvaren-" + name);
+    // The process's own: other test runs on the machine copy the content too.
+    const fs::path copy =
+        fs::temp_directory_path() / ("tolvaren-" + name + "-" + std::to_string(::getpid()));
     fs::remove_all(copy);
     fs::copy(kContent, copy, fs::copy_options::recursive);
     return copy;

@@ -82,7 +82,7 @@ class TemplatePlacement : public LevelTest {
         LevelTest::SetUp();
         library =
             std::make_unique<TemplateLibrary>(levelFixtures() / "placing", &content->settings());
-        context = {&content->settings(), library.get()};
+        context = {&content->settings(), library.get(), {}};
     }
 
     std::vector<SceneObject*> build(World& into, const std::string& text, FaultList& faults) {

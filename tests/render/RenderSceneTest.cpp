@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -366,4 +367,28 @@ TEST(Pictures, OneTooLargeToDecodeIsRefusedFromItsHeader) {
     devlog::setStderr(true);
     EXPECT_TRUE(log.contains("expected at most 4096 on each side")) << log.lines().size();
     fs::remove(file);
+}
+
+TEST_F(RenderScene, ANewSceneRisesOutOfBlackInAFractionOfASecond) {
+    world.scenes().add("Glade", [this](World& w) {
+        Camera* cam = w.createObject("Main Camera").addPart<Camera>();
+        cam->orthographicSize = 5.0f;
+        cam->backgroundColor = kBackground;
+        sprite("block", {0, 0});
+    });
+    ASSERT_TRUE(world.loadScene("Glade"));
+    // The white half of the block, frame by frame: dark as the scene arrives, brightening
+    // without a step back, and whole a little after a third of a second.
+    int last = -1;
+    for (int frame = 1; frame <= 30; ++frame) {
+        shoot();
+        const int red = at(toPixel({-0.25f, 0})).r;
+        if (frame == 1) {
+            EXPECT_LT(red, 40) << "the first frame of the scene";
+        }
+        EXPECT_GE(red, last) << "frame " << frame;
+        last = red;
+        SDL_FreeSurface(std::exchange(picture, nullptr));
+    }
+    EXPECT_GT(last, 240) << "the fade is over";
 }
