@@ -11,7 +11,6 @@
 #include "enemies/EnemyMovement.hpp"
 #include "platform/Engine.hpp"
 #include "player/HideBush.hpp"
-#include "player/PlayerHealth.hpp"
 #include "player/PlayerMovement.hpp"
 #include "tests/support/ShippedLevel.hpp"
 
