@@ -272,14 +272,15 @@ TEST(ShippedContent, Level1sHuntersArePlacedEachWithItsOwnPatrolAndTheGuardsWith
         const char* bar;            // the palisade's guards show their health
     };
     const Placed placed[] = {
-        {"Hunter Valley", -14, 0, nullptr},
+        {"Hunter Dozing", 0, 0, nullptr},
+        {"Hunter Valley", -8, 0, nullptr},
         {"Hunter Below The Branch", -17, 9, nullptr},
-        {"Hunter Camp West", 17.5f, 0, nullptr},
-        {"Hunter Camp East", -13.5f, 5.5f, nullptr},
-        {"Hunter Lookout", 5, 1, nullptr},
-        {"Hunter Guard West", -11, 15, "Guard West Bar"},
-        {"Hunter Guard East", 2, -30.5f, "Guard East Bar"},
-        {"Hunter Hilltop", -9, 5, nullptr},
+        {"Hunter Camp West", 13.225f, -4.275f, nullptr},
+        {"Hunter Camp East", -12.225f, 6.775f, nullptr},
+        {"Hunter Lookout", -4, 0, nullptr},
+        {"Hunter Guard West", 16.75f, -9.25f, "Guard West Bar"},
+        {"Hunter Guard East", -27.325f, 5.175f, "Guard East Bar"},
+        {"Hunter Hilltop", 2.35f, -11.65f, nullptr},
     };
     std::vector<const SceneObject*> guards;
     for (const Placed& p : placed) {

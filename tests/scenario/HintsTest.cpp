@@ -56,7 +56,7 @@ TEST_P(Hints, ShowWhereTheyApplyAndGoOnceThePlayerHasPassed) {
 INSTANTIATE_TEST_SUITE_P(ShippedLevels, Hints,
                          ::testing::Values(HintCase{"Level 1", "Hint Thorns", 9.5f, 2, false},
                                            HintCase{"Level 1", "Hint Hide", 27, 31, false},
-                                           HintCase{"Level 1", "Hint Bite", 40.5f, 46, false},
+                                           HintCase{"Level 1", "Hint Bite", 31.75f, 36, false},
                                            HintCase{"Level 1", "Hint Branch", 60.5f, 63, false},
                                            HintCase{"Level 1", "Hint Spear", 146.5f, 142, false,
                                                     4.5f},

@@ -2,7 +2,8 @@
 // hides and leaves a bush, eats a berry, bites every hunter of the forest edge to death from
 // behind, climbs to the hilltop, passes the palisade that opens once its guards are gone, reads
 // both drum notes and the level leads on, well over a minute and a half later and without a
-// death on the way.
+// death on the way. It crosses the level's four sections in order, none of them longer than a
+// death should cost.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -17,11 +18,26 @@
 #include "tests/support/DemoRun.hpp"
 
 namespace {
-// The level's hunters: two to learn on, the camp's pair, the spear thrower, the palisade's two
-// guards and the hilltop's watcher.
-constexpr std::size_t kHunters = 8;
+// The level's hunters: the dozing one and two more to learn on, the camp's pair, the spear
+// thrower, the palisade's two guards and the hilltop's watcher.
+constexpr std::size_t kHunters = 9;
 // An expert crosses the forest edge in no less than this, in replay frames (100 s).
 constexpr long kShortestExpertRun = 6000;
+// Nor is any section longer than this for an expert (50 s): the most a death sends one back.
+constexpr long kLongestSection = 3000;
+const std::vector<std::string> kSections = {"Level 1", "Level 1 · the camp", "Level 1 · the ravine",
+                                            "Level 1 · the palisade"};
+
+bool inLevel1(const World& world) {
+    return world.activeSceneName().starts_with("Level 1");
+}
+
+std::size_t activeHunters(World& world) {
+    std::size_t hunters = 0;
+    for (const SceneObject* o : world.allObjects())
+        hunters += o->getScript<EnemyMovement>() != nullptr && o->activeInScene() ? 1 : 0;
+    return hunters;
+}
 
 struct Outcome {
     std::vector<std::string> scenes;
@@ -31,7 +47,9 @@ struct Outcome {
     bool gainedHealth = false;
     float furthestX = -1e9f;
     float highestY = -1e9f;
-    std::size_t huntersAtStart = 0;
+    /// Hunters bitten to death, section by section: those a section starts with less those
+    /// still standing when it ends.
+    std::size_t huntersKilled = 0;
     std::size_t huntersLeft = 0;
     bool palisadeOpened = false;
     std::vector<long> sceneFrames;
@@ -41,10 +59,18 @@ struct Outcome {
 Outcome playDemo(bool trace = false) {
     Outcome out;
     int lastHealth = 0;
+    std::string section;
+    std::size_t huntersAtSectionStart = 0;
     const support::DemoRun run =
         support::playShippedReplay("level1.replay", [&](World& world, long f) {
             SceneObject* player = world.find("Player");
-            if (player == nullptr || world.activeSceneName() != "Level 1") return;
+            if (player == nullptr || !inLevel1(world)) return;
+            if (world.activeSceneName() != section) {
+                section = world.activeSceneName();
+                out.huntersKilled += huntersAtSectionStart - out.huntersLeft;
+                huntersAtSectionStart = activeHunters(world);
+                lastHealth = 0;
+            }
             const auto* hide = player->getScript<HideBush>();
             const auto* drums = player->getScript<OpenDrums>();
             const auto* health = player->getScript<PlayerHealth>();
@@ -56,11 +82,7 @@ Outcome playDemo(bool trace = false) {
             lastHealth = health->health;
             out.furthestX = std::max(out.furthestX, player->position().x);
             out.highestY = std::max(out.highestY, player->position().y);
-            std::size_t hunters = 0;
-            for (const SceneObject* o : world.allObjects())
-                hunters += o->getScript<EnemyMovement>() != nullptr ? 1 : 0;
-            if (f == 1) out.huntersAtStart = hunters;
-            out.huntersLeft = hunters;
+            out.huntersLeft = activeHunters(world);
             if (const SceneObject* palisade = world.find("Palisade");
                 palisade != nullptr && !palisade->activeSelf())
                 out.palisadeOpened = true;
@@ -69,6 +91,7 @@ Outcome playDemo(bool trace = false) {
                             player->position().x, player->position().y, health->health,
                             hide->isHiding(), drums->isNoteOpened());
         });
+    out.huntersKilled += huntersAtSectionStart - out.huntersLeft;
     out.scenes = run.scenes;
     out.sceneFrames = run.sceneFrames;
     out.hash = run.hash;
@@ -83,13 +106,18 @@ TEST(Level1Demo, PlaysTheLevelThroughToTheNextScene) {
     EXPECT_TRUE(out.gainedHealth);
     EXPECT_GT(out.furthestX, 385.0f);  // down the last hill, at the last drum
     EXPECT_GT(out.highestY, 8.5f);     // up on the hilltop
-    EXPECT_EQ(out.huntersAtStart, kHunters);
+    EXPECT_EQ(out.huntersKilled, kHunters);
     EXPECT_EQ(out.huntersLeft, 0u);
     EXPECT_TRUE(out.palisadeOpened);
     EXPECT_EQ(out.notesRead.size(), 2u);
-    // Straight on to the plain: no death sends the animal back to the start.
-    ASSERT_EQ(out.scenes, (std::vector<std::string>{"Level 1", "Level 2"}));
+    // Section by section and straight on to the plain: no death sends the animal back.
+    std::vector<std::string> expected = kSections;
+    expected.emplace_back("Level 2");
+    ASSERT_EQ(out.scenes, expected);
     EXPECT_GE(out.sceneFrames.back(), kShortestExpertRun);
+    for (std::size_t i = 1; i < out.sceneFrames.size(); ++i)
+        EXPECT_LE(out.sceneFrames[i] - out.sceneFrames[i - 1], kLongestSection)
+            << out.scenes[i - 1];
 }
 
 TEST(Level1Demo, TheSameReplayEndsInTheSameStateTwice) {

@@ -1,5 +1,5 @@
 // The browser build played with fingers only, in Debian's Chromium (headless, through the
-// DevTools protocol): from the menu into Level 1, run, jump, hide, bite the first two hunters,
+// DevTools protocol): from the menu into Level 1, run, jump, hide, bite the first three hunters,
 // open a drum, pause and resume. Every step is checked against the state lines the game writes to the page's console.
 // Then the Level 1 demo replay is watched in the page to its end, and Level 3's frame times are
 // taken. Screenshots at 800 x 360 (20:9) and 640 x 360 (16:9) go to the output folder.
@@ -278,8 +278,7 @@ async function touchPlay(browser, width, height) {
   check(atBush.x > released.x + 30, `the stick runs the animal right (x ${released.x} -> ${atBush.x})`);
   check(jumped.to >= jumped.from + 1.0, `the stick jumps (y ${jumped.from} -> ${jumped.to})`);
 
-  // Hide with the leaf button. The valley's hunter, which may have seen the animal coming, loses
-  // it then and walks its way again.
+  // Hide with the leaf button, in the practice bush that no hunter watches.
   await game.frames(20);
   await game.tap(ui("leaf"));
   await game.until("hiding", (s) => s.hiding);
@@ -312,23 +311,26 @@ async function touchPlay(browser, width, height) {
     return { before, after: bitten.enemies };
   };
 
-  // The valley's hunter walks between x 33 and 47, over the bush at its foot. Out of this bush
-  // once it walks east well clear of that bush, into that bush, and out behind it when it has
-  // walked back over it and turned east again.
+  // The hunter dozing by the path at x 33 has its back turned and sees nothing: out of the bush,
+  // up behind it and bite it until it falls.
   const walkingEast = (from, to) => (s) => s.enemyFacing === 1 && hunterX(s) >= from && hunterX(s) <= to;
-  await game.until("the valley's hunter walking away", walkingEast(36, 44));
   await game.tap(ui("leaf"));
   await game.until("out of the bush", (s) => !s.hiding);
   check(true, "the leaf button brings the animal out again");
-  await walkTo(game, stick, 33.3);
+  const dozing = await bite("the dozing hunter falls");
+  check(dozing.after < dozing.before, `the fang button bites a hunter (enemy health ${dozing.before} -> ${dozing.after})`);
+
+  // The valley's hunter walks between x 44 and 52 and looks this way from its west end; the bush
+  // at x 40 stands short of it. Into that bush, and out behind the hunter once it walks east.
+  await walkTo(game, stick, 40);
   await game.tap(ui("leaf"));
   await game.until("hiding at the valley's bush", (s) => s.hiding);
-  await game.until("the hunter past the bush, walking away", walkingEast(34.6, 39));
+  await game.until("the valley's hunter walking away", walkingEast(45, 49));
   await game.tap(ui("leaf"));
   await game.until("out behind it", (s) => !s.hiding);
   const valley = await bite("the valley's hunter falls");
   await game.shot("biting");
-  check(valley.after < valley.before, `the fang button bites a hunter (enemy health ${valley.before} -> ${valley.after})`);
+  check(valley.after < valley.before, `bitten the valley's hunter from behind (${valley.before} -> ${valley.after})`);
 
   // Up the stump onto the branch; the second hunter walks between x 62 and 88 below it and does
   // not look up. Set off while it walks away, so it never sees the animal on the ground; down
