@@ -24,11 +24,14 @@ void collectEffects(World& world, std::set<std::string>& heard) {
     }
 }
 
-/// The scenes in order, a restarted level counted once.
+/// The levels in order: a level's later sections ("Level 2 · the dark stretch") and a restarted
+/// level or section counted as the level, once.
 std::vector<std::string> chainOf(const std::vector<std::string>& scenes) {
     std::vector<std::string> chain;
-    for (const std::string& s : scenes)
-        if (chain.empty() || chain.back() != s) chain.push_back(s);
+    for (const std::string& s : scenes) {
+        const std::string level = s.substr(0, s.find(" · "));
+        if (chain.empty() || chain.back() != level) chain.push_back(level);
+    }
     return chain;
 }
 }  // namespace

@@ -1,17 +1,29 @@
 // The shipped levels cut into sections: each break's area loads the next section, the animal
 // enters that section where the break left it with the camera on it, walking back does not load
-// it again, and a death there costs only that section.
+// it again, and a death there costs only that section. Level 3's later sections are not "Level 3"
+// by name: no note opens on waking there, and the animal's movement is switched back on each
+// frame, as everywhere but in "Level 3".
 #include <gtest/gtest.h>
 
 #include <cctype>
 #include <cmath>
 #include <string>
 
+#include "player/OpenDrums.hpp"
 #include "player/PlayerController.hpp"
 #include "player/PlayerHealth.hpp"
+#include "player/PlayerMovement.hpp"
 #include "tests/support/ShippedLevel.hpp"
 
 namespace {
+// A scene's name as a test's: its letters and digits.
+std::string testName(const std::string& scene) {
+    std::string name;
+    for (const char c : scene)
+        if (std::isalnum(static_cast<unsigned char>(c))) name += c;
+    return name;
+}
+
 struct Section {
     const char* name;
     /// The section (scene) the animal comes from, and the break's area in it.
@@ -24,6 +36,8 @@ struct Section {
 const Section kSections[] = {
     {"Level 2 · the dark stretch", "Level 2", "To The Dark Stretch", ""},
     {"Level 2 · the buffalo's ground", "Level 2 · the dark stretch", "To The Buffalo's Ground", ""},
+    {"Level 3 · the yard", "Level 3", "To The Yard", support::kLevel3NoteClosed},
+    {"Level 3 · the chief", "Level 3 · the yard", "To The Chief", ""},
 };
 
 class LevelSection : public testing::TestWithParam<Section> {};
@@ -75,9 +89,38 @@ TEST_P(LevelSection, ADeathThereReloadsThatSameSection) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, LevelSection, testing::ValuesIn(kSections),
-                         [](const testing::TestParamInfo<Section>& info) {
-                             std::string name;
-                             for (const char c : std::string(info.param.name))
-                                 if (std::isalnum(static_cast<unsigned char>(c))) name += c;
-                             return name;
-                         });
+                         [](const auto& info) { return testName(info.param.name); });
+
+namespace {
+struct Waking {
+    const char* scene;
+    bool noteOnWaking;
+    /// Movement switched off by another script comes back on at the next frame.
+    bool movementForcedOn;
+};
+
+class VillageSection : public testing::TestWithParam<Waking> {};
+}  // namespace
+
+TEST_P(VillageSection, OpensTheNoteOnWakingOnlyInLevel3AndForcesMovementOnEverywhereElse) {
+    const Waking& waking = GetParam();
+    support::ShippedLevel level(waking.scene);
+    level.seconds(1.6f);  // past the release of every section of the village
+    auto& drums = level.script<OpenDrums>("Player");
+    EXPECT_EQ(drums.isNoteOpened(), waking.noteOnWaking);
+    if (drums.isNoteOpened()) {
+        drums.closeNote();
+        level.seconds(support::kLevel3Released);
+    }
+    auto& movement = level.script<PlayerMovement>("Player");
+    ASSERT_TRUE(movement.enabled());
+    movement.setEnabled(false);
+    level.frames(2);
+    EXPECT_EQ(movement.enabled(), waking.movementForcedOn);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, VillageSection,
+                         testing::Values(Waking{"Level 3", true, false},
+                                         Waking{"Level 3 · the yard", false, true},
+                                         Waking{"Level 3 · the chief", false, true}),
+                         [](const auto& info) { return testName(info.param.scene); });
