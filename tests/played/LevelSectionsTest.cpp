@@ -5,7 +5,6 @@
 // frame, as everywhere but in "Level 3".
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <cmath>
 #include <string>
 
@@ -16,14 +15,6 @@
 #include "tests/support/ShippedLevel.hpp"
 
 namespace {
-// A scene's name as a test's: its letters and digits.
-std::string testName(const std::string& scene) {
-    std::string name;
-    for (const char c : scene)
-        if (std::isalnum(static_cast<unsigned char>(c))) name += c;
-    return name;
-}
-
 struct Section {
     const char* name;
     /// The section (scene) the animal comes from, and the break's area in it.
@@ -89,7 +80,7 @@ TEST_P(LevelSection, ADeathThereReloadsThatSameSection) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, LevelSection, testing::ValuesIn(kSections),
-                         [](const auto& info) { return testName(info.param.name); });
+                         [](const auto& info) { return support::testName(info.param.name); });
 
 namespace {
 struct Waking {
@@ -123,4 +114,4 @@ INSTANTIATE_TEST_SUITE_P(Shipped, VillageSection,
                          testing::Values(Waking{"Level 3", true, false},
                                          Waking{"Level 3 · the yard", false, true},
                                          Waking{"Level 3 · the chief", false, true}),
-                         [](const auto& info) { return testName(info.param.scene); });
+                         [](const auto& info) { return support::testName(info.param.scene); });
