@@ -1,6 +1,7 @@
 // The shipped demo replay played through the real Level 2: the animal crosses the dark plain,
 // fells the young buffalo in its hollow, leaps the great buffalo's charges, bites its back until
 // it falls, passes the palisade that drops with it, and the drum's note leads on to the village.
+// The plain is three sections, each a scene of its own: the run loads each in turn.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,6 +21,16 @@
 namespace {
 constexpr std::string_view kLevel = "Level 2";
 constexpr std::string_view kNextLevel = "Level 3";
+const std::vector<std::string> kSections = {"Level 2", "Level 2 · the dark stretch",
+                                            "Level 2 · the buffalo's ground"};
+// The buffalo's arena begins at the first flat stone over its ground.
+constexpr float kArenaWestX = 329.0f;
+// Reached within 15 s of its section's load.
+constexpr long kArenaReachFrames = 15 * 60;
+
+bool inTheLevel(const World& world) {
+    return world.activeSceneName().starts_with(kLevel);
+}
 // An expert's crossing of the plain takes 100 to 130 seconds of game time (60 frames a second).
 constexpr long kShortestRun = 100 * 60;
 constexpr long kLongestRun = 130 * 60;
@@ -42,7 +53,10 @@ struct Outcome {
     bool noteRead = false;
     bool playerDied = false;
     int lastPlayerHealth = 0;
+    std::string section;
     std::uint64_t hash = 0;
+    std::vector<long> sectionFrames;
+    long arenaFrame = -1;
 };
 
 std::size_t standingBushes(World& world) {
@@ -52,10 +66,12 @@ std::size_t standingBushes(World& world) {
     return count;
 }
 
-// Every buffalo of the plain, the young one of the hollow and the great one, by its charge.
+// Every buffalo still on the plain, the young one of the hollow and the great one, by its
+// charge (a section past the hollow leaves the fallen young one out).
 std::size_t buffaloes(World& world) {
     std::size_t count = 0;
-    for (const SceneObject* o : world.allObjects()) count += o->getScript<BuffaloCharge>() ? 1 : 0;
+    for (const SceneObject* o : world.allObjects())
+        count += o->activeInScene() && o->getScript<BuffaloCharge>() ? 1 : 0;
     return count;
 }
 
@@ -73,8 +89,9 @@ std::size_t gatesStanding(World& world, std::size_t* all = nullptr) {
 
 void observe(World& world, long frame, bool trace, Outcome& out) {
     const SceneObject* player = world.find("Player");
-    if (player == nullptr || world.activeSceneName() != kLevel) return;
+    if (player == nullptr || !inTheLevel(world)) return;
     ++out.framesInLevel;
+    if (out.arenaFrame < 0 && player->position().x >= kArenaWestX) out.arenaFrame = frame;
     if (frame == 1) {
         out.bushesAtLoad = standingBushes(world);
         out.buffaloesAtStart = buffaloes(world);
@@ -97,7 +114,10 @@ void observe(World& world, long frame, bool trace, Outcome& out) {
     const auto* drums = player->getScript<OpenDrums>();
     if (drums->isNoteOpened()) out.noteRead = true;
     const auto* health = player->getScript<PlayerHealth>();
-    // Health reads 0 until the animal is released; a death is a fall from above 0.
+    // Health reads 0 until the animal is released, in each section; a death is a fall from
+    // above 0 within one.
+    if (world.activeSceneName() != out.section) out.lastPlayerHealth = 0;
+    out.section = world.activeSceneName();
     if (out.lastPlayerHealth > 0 && health->health <= 0) out.playerDied = true;
     out.lastPlayerHealth = health->health;
     out.buffaloStrikes.observe(buffalo, *player, health->health);
@@ -114,6 +134,7 @@ Outcome playDemo(bool trace = false) {
     const support::DemoRun run = support::playShippedReplay(
         "level2.replay", [&](World& world, long frame) { observe(world, frame, trace, out); });
     out.scenes = run.scenes;
+    out.sectionFrames = run.sceneFrames;
     out.hash = run.hash;
     return out;
 }
@@ -140,6 +161,21 @@ TEST(Level2Demo, PlaysTheLevelThroughToTheVillage) {
     ASSERT_FALSE(out.scenes.empty());
     EXPECT_EQ(out.scenes.front(), kLevel);
     EXPECT_EQ(out.scenes.back(), kNextLevel);
+}
+
+TEST(Level2Demo, CrossesEverySectionInTurnAndReachesTheBuffaloSoonAfterItsSectionLoads) {
+    const Outcome out = playDemo();
+    std::vector<std::string> expected = kSections;
+    expected.emplace_back(kNextLevel);
+    ASSERT_EQ(out.scenes, expected);
+    // No stretch between two loads longer than 50 s of the expert's play.
+    for (std::size_t k = 1; k < out.sectionFrames.size(); ++k) {
+        SCOPED_TRACE(out.scenes[k - 1]);
+        EXPECT_LE(out.sectionFrames[k] - out.sectionFrames[k - 1], 50 * 60);
+    }
+    const long buffaloSectionLoad = out.sectionFrames[2];
+    ASSERT_GT(out.arenaFrame, buffaloSectionLoad);
+    EXPECT_LE(out.arenaFrame - buffaloSectionLoad, kArenaReachFrames);
 }
 
 TEST(Level2Demo, AnExpertCrossingLastsOneHundredToOneHundredThirtySeconds) {

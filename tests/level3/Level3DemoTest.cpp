@@ -1,10 +1,12 @@
-// The shipped replay played through the real Level 3: a first run over the hut roofs, killed by
-// the chief, then a second through the street below them: the drum note on waking, the stealth
-// hunters (the watcher, the crouching one, the ones minding their cubs, the pair, the one in the
-// bush) and the gates they keep, the slowed-time wall, the chief worn down and handed to its
-// cutscene, and the lit drum's note leading on to Level 4.
+// The shipped replay played through the real Level 3, over the hut roofs: the drum note on
+// waking, the stealth hunters (the watcher, the ones minding their cubs, the pair, the one in the
+// bush) and the gates they keep, the slowed-time wall, a death to the chief that costs only the
+// chief's section, then the chief worn down and handed to its cutscene, and the lit drum's note
+// leading on to Level 4. The village is three sections, each a scene of its own. The street
+// below the roofs is played by a replay of its own through the first section.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <set>
@@ -20,7 +22,16 @@
 #include "tests/support/StrikeWatch.hpp"
 
 namespace {
-constexpr const char* kLevel = "Level 3";
+constexpr std::string_view kLevel = "Level 3";
+constexpr const char* kChiefSection = "Level 3 · the chief";
+const std::vector<std::string> kScenes = {"Level 3", "Level 3 · the yard", kChiefSection,
+                                          kChiefSection, "Level 4"};
+// The chief's arena is reached within 15 s of its section's load.
+constexpr long kArenaReachFrames = 15 * 60;
+
+bool inTheLevel(const World& world) {
+    return world.activeSceneName().starts_with(kLevel);
+}
 
 struct Outcome {
     std::vector<std::string> scenes;
@@ -33,17 +44,30 @@ struct Outcome {
     support::StrikeWatch chiefStrikes{5, 1.0f};
     float furthestX = -1e9f;
     float arenaEntryX = 0.0f;
-    bool firstRunOnTheRoofs = false;
-    bool secondRunOnTheRoofs = false;
+    bool onTheRoofs = false;
     std::set<std::string> gatesOpened;
-    std::size_t huntersAtStart = 0;
-    std::size_t huntersLeft = 0;
+    std::string section;
+    std::size_t huntersInSection = 0;
+    int huntersBitten = 0;
+    int lastHealth = 0;
+    std::vector<long> sceneFrames;
+    /// The frames in which the living animal stepped into the chief's arena.
+    std::vector<long> arenaFrames;
+    bool inArena = false;
     std::uint64_t hash = 0;
 };
 
+// The hunters standing in the section, found by their health (the chief and the guard at the
+// gate are no hunters).
 std::size_t livingHunters(World& world) {
     std::size_t count = 0;
-    for (const SceneObject* o : world.allObjects()) count += o->name() == "Hunter" ? 1 : 0;
+    for (const SceneObject* o : world.allObjects()) {
+        const auto* health = o->getScript<EnemyHealth>();
+        count += health != nullptr && health->getCurrentHealth() > 0 && o->activeInScene() &&
+                         o->name() != "Chief" && o->name() != "Gate Guard"
+                     ? 1
+                     : 0;
+    }
     return count;
 }
 
@@ -88,13 +112,21 @@ void traceFrame(World& world, long frame, const SceneObject& player) {
     std::printf("\n");
 }
 
+// A new section: the animal is not yet released (health 0) and its hunters are counted afresh.
+void enterSection(World& world, Outcome& out) {
+    out.section = world.activeSceneName();
+    out.lastHealth = 0;
+    out.huntersInSection = livingHunters(world);
+}
+
 Outcome playDemo(bool trace = false) {
     Outcome out;
-    int lastHealth = 0;
+    int& lastHealth = out.lastHealth;
     const support::DemoRun run =
         support::playShippedReplay("level3.replay", [&](World& world, long frame) {
             SceneObject* player = world.find("Player");
-            if (player == nullptr || world.activeSceneName() != kLevel) return;
+            if (player == nullptr || !inTheLevel(world)) return;
+            if (world.activeSceneName() != out.section) enterSection(world, out);
             const auto* drums = player->getScript<OpenDrums>();
             if (player->getScript<HideBush>()->isHiding()) out.hid = true;
             if (drums->isNoteOpened() && drums->drumText)
@@ -111,13 +143,17 @@ Outcome playDemo(bool trace = false) {
             if (const SceneObject* gate = world.find("Arena Gate"); gate && gate->activeSelf())
                 out.arenaClosed = true;
             out.furthestX = std::max(out.furthestX, player->position().x);
-            if (const SceneObject* entry = world.find("Arena Entry"))
+            if (const SceneObject* entry = world.find("Arena Entry")) {
                 out.arenaEntryX = entry->position().x;
-            (out.deaths == 0 ? out.firstRunOnTheRoofs : out.secondRunOnTheRoofs) |=
-                onARoof(world, *player);
-            if (out.deaths == 1) noteOpenGates(world, out.gatesOpened);
-            out.huntersLeft = livingHunters(world);
-            if (frame == 1) out.huntersAtStart = out.huntersLeft;
+                const bool inArena = health > 0 && player->position().x > out.arenaEntryX;
+                if (inArena && !out.inArena) out.arenaFrames.push_back(frame);
+                out.inArena = inArena;
+            }
+            out.onTheRoofs |= onARoof(world, *player);
+            noteOpenGates(world, out.gatesOpened);
+            const std::size_t hunters = livingHunters(world);
+            if (hunters < out.huntersInSection) ++out.huntersBitten;
+            out.huntersInSection = hunters;
             if (trace && frame % 15 == 0) traceFrame(world, frame, *player);
         });
     if (trace)
@@ -125,12 +161,13 @@ Outcome playDemo(bool trace = false) {
             std::printf("%s loaded in replay frame %ld\n", run.scenes[k].c_str(),
                         run.sceneFrames[k]);
     out.scenes = run.scenes;
+    out.sceneFrames = run.sceneFrames;
     out.hash = run.hash;
     return out;
 }
 }  // namespace
 
-TEST(Level3Demo, DiesToTheChiefOverTheRoofsThenPlaysTheStreetThroughToTheNextScene) {
+TEST(Level3Demo, DiesToTheChiefOnceOverTheRoofsThenBeatsItAndGoesOnToTheNextScene) {
     const Outcome out = playDemo(std::getenv("TOLVAREN_TRACE") != nullptr);
     // The first run ends at the chief's club, swung by a chief facing the animal.
     EXPECT_EQ(out.deaths, 1);
@@ -138,18 +175,33 @@ TEST(Level3Demo, DiesToTheChiefOverTheRoofsThenPlaysTheStreetThroughToTheNextSce
     EXPECT_EQ(out.chiefStrikes.strikesLookingAway(), 0);
     EXPECT_TRUE(out.hid);
     EXPECT_TRUE(out.slowedTime);
-    EXPECT_LT(out.huntersLeft, out.huntersAtStart);  // the one minding its cub is bitten down
+    EXPECT_GE(out.huntersBitten, 7);  // the watcher, the cub minders, the pair, the lane's watcher
     EXPECT_TRUE(out.arenaClosed);
     EXPECT_TRUE(out.chiefCutscenePlayed);
     EXPECT_GT(out.furthestX, out.arenaEntryX);  // into the chief's arena
-    // Two ways through the village: over the roofs first, the street below them after.
-    EXPECT_TRUE(out.firstRunOnTheRoofs);
-    EXPECT_FALSE(out.secondRunOnTheRoofs);
-    EXPECT_EQ(out.gatesOpened.size(), 4u);
+    // Over the roofs: the street's gate stays shut behind its hunters.
+    EXPECT_TRUE(out.onTheRoofs);
+    EXPECT_EQ(out.gatesOpened, (std::set<std::string>{"Village Gate", "Pair Gate", "Yard Gate"}));
     EXPECT_EQ(out.notesRead.size(), 2u);  // the note on waking and the lit drum's note
-    ASSERT_FALSE(out.scenes.empty());
-    EXPECT_EQ(out.scenes.front(), kLevel);
-    EXPECT_EQ(out.scenes.back(), "Level 4");
+    // The death costs only the chief's section.
+    EXPECT_EQ(out.scenes, kScenes);
+}
+
+TEST(Level3Demo, EachSectionLastsAtMostFiftySecondsAndTheChiefIsReachedSoonAfterEachLoad) {
+    const Outcome out = playDemo();
+    ASSERT_EQ(out.scenes, kScenes);
+    for (std::size_t k = 1; k < out.sceneFrames.size(); ++k) {
+        SCOPED_TRACE(out.scenes[k - 1]);
+        EXPECT_LE(out.sceneFrames[k] - out.sceneFrames[k - 1], 50 * 60);
+    }
+    // Both loads of the chief's section, the one it dies in and the one it wins.
+    for (const std::size_t k : {2u, 3u}) {
+        const long load = out.sceneFrames[k];
+        const auto reached = std::find_if(out.arenaFrames.begin(), out.arenaFrames.end(),
+                                          [&](long f) { return f > load; });
+        ASSERT_NE(reached, out.arenaFrames.end());
+        EXPECT_LE(*reached - load, kArenaReachFrames);
+    }
 }
 
 TEST(Level3Demo, TheSameReplayEndsInTheSameStateTwice) {

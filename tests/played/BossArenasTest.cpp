@@ -101,6 +101,24 @@ INSTANTIATE_TEST_SUITE_P(
               {243.6f, 244.2f, 244.8f, 245.3f, 246.7f, 247.2f, 247.8f, 248.4f},
               5,
               1.0f},
+        // The same two fights in the sections they open, where a death sends the animal back
+        // (and where, outside "Level 3" by name, its movement is switched back on every frame).
+        Arena{"Level 2 · the buffalo's ground",
+              "Buffalo",
+              "",
+              1.0f,
+              356.5f,
+              {352.5f, 358.5f, 364.0f, 367.5f, 371.5f},
+              5,
+              1.2f},
+        Arena{"Level 3 · the chief",
+              "Chief",
+              "",
+              1.0f,
+              std::nullopt,
+              {243.6f, 244.8f, 246.7f, 247.8f},
+              5,
+              1.0f},
         // The wolf waits at x 376 at the east end of its clearing, looking west.
         Arena{"Level 5",
               "Wolf",
@@ -110,4 +128,11 @@ INSTANTIATE_TEST_SUITE_P(
               {362.0f, 366.5f, 371.0f, 373.0f, 374.6f, 375.5f, 376.0f, 376.6f, 379.0f, 384.0f},
               10,
               0.5f}),
-    [](const testing::TestParamInfo<Arena>& info) { return std::string(info.param.boss); });
+    [](const testing::TestParamInfo<Arena>& info) {
+        // The boss, and for a later section of its level that section's place ("Chief_thechief").
+        std::string name = info.param.boss;
+        const std::string scene = info.param.scene;
+        if (const std::size_t dot = scene.find(" · "); dot != std::string::npos)
+            name += "_" + support::testName(scene.substr(dot));
+        return name;
+    });

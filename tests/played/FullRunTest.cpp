@@ -70,9 +70,8 @@ TEST(FullRun, PlaysFromTheMenuThroughEveryLevelBackToTheMenuWithOneSongEachAndIt
         for (std::size_t i = 0; i < run.scenes.size(); ++i)
             std::printf("%s at replay frame %ld\n", run.scenes[i].c_str(), run.sceneFrames[i]);
     EXPECT_EQ(chainOf(run.scenes),
-              (std::vector<std::string>{"MainMenu", "Level 1", "Level 1 · the camp",
-                                        "Level 1 · the ravine", "Level 1 · the palisade", "Level 2",
-                                        "Level 3", "Level 4", "Level 5", "MainMenu"}));
+              (std::vector<std::string>{"MainMenu", "Level 1", "Level 2", "Level 3", "Level 4",
+                                        "Level 5", "MainMenu"}));
     // The sounds of the run: bites, berries, drums, the chief, and the animal's jumps and hurts,
     // the hunters' spears, the buffalo's charge and the wolf's howl.
     for (const char* effect : {"bite", "berry", "drum", "chiefShout", "jump", "hurt", "spearThrow",

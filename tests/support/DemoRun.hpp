@@ -30,13 +30,13 @@ struct DemoRun {
     std::uint64_t hash = 0;
 };
 
-/// Plays content/replays/`replayFile` to its last frame, calling `observe(world, frame)` after
-/// each. The development log stays quiet meanwhile.
-inline DemoRun playShippedReplay(const std::string& replayFile,
-                                 const std::function<void(World&, long)>& observe) {
+/// Plays the replay at `path` through the shipped game to its last frame, calling
+/// `observe(world, frame)` after each. The development log stays quiet meanwhile.
+inline DemoRun playReplayFile(const std::string& path,
+                              const std::function<void(World&, long)>& observe) {
     DemoRun run;
     std::string error;
-    const auto replay = loadReplay(shippedContent() + "/replays/" + replayFile, error);
+    const auto replay = loadReplay(path, error);
     EXPECT_TRUE(replay.has_value()) << error;
     if (!replay) return run;
     devlog::setStderr(false);
@@ -59,5 +59,11 @@ inline DemoRun playShippedReplay(const std::string& replayFile,
     }
     devlog::setStderr(true);
     return run;
+}
+
+/// Plays content/replays/`replayFile`, as `playReplayFile` does.
+inline DemoRun playShippedReplay(const std::string& replayFile,
+                                 const std::function<void(World&, long)>& observe) {
+    return playReplayFile(shippedContent() + "/replays/" + replayFile, observe);
 }
 }  // namespace support

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -26,6 +27,15 @@ constexpr float kFrame = 1.0f / 60.0f;
 /// free `kLevel3Released` seconds in.
 inline constexpr const char* kLevel3NoteClosed = "112 key E down\n114 key E up\n";
 inline constexpr float kLevel3Released = 4.5f;
+
+/// A scene's name as a test's name: its letters and digits ("Level 3 · the chief" makes
+/// "Level3thechief").
+inline std::string testName(const std::string& scene) {
+    std::string name;
+    for (const char c : scene)
+        if (std::isalnum(static_cast<unsigned char>(c))) name += c;
+    return name;
+}
 
 class ShippedLevel {
   public:
