@@ -64,8 +64,10 @@ bool unionOfColliders(const SceneObject& o, Box& out) {
     for (const Collider* c : colliders) {
         if (!c->enabled()) continue;
         const Box b = worldBox(*c);
-        if (any) out.add(b);
-        else out = b;
+        if (any)
+            out.add(b);
+        else
+            out = b;
         any = true;
     }
     return any;
@@ -79,8 +81,8 @@ struct Thing {
 // The layers of what the animal must see coming besides thorns and pits.
 std::vector<int> layersToSee() {
     FaultList faults;
-    const ProjectSettings project =
-        loadProjectSettings(std::filesystem::path(support::shippedContent()) / "project.json", faults);
+    const ProjectSettings project = loadProjectSettings(
+        std::filesystem::path(support::shippedContent()) / "project.json", faults);
     return {project.layerNumber("Enemy"), project.layerNumber("Spear"),
             project.layerNumber("Berry"), project.layerNumber("Drum")};
 }
@@ -142,7 +144,9 @@ struct Case {
     Screen screen;
 };
 
-void PrintTo(const Case& c, std::ostream* out) { *out << c.replay << " on " << c.screen.name; }
+void PrintTo(const Case& c, std::ostream* out) {
+    *out << c.replay << " on " << c.screen.name;
+}
 
 class ControlsLeaveTheWayClear : public ::testing::TestWithParam<Case> {};
 }  // namespace
@@ -183,20 +187,19 @@ TEST_P(ControlsLeaveTheWayClear, OverTheDemoRun) {
                           << first.str();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    DemoRuns, ControlsLeaveTheWayClear,
-    ::testing::Values(Case{"level1.replay", {"16x9", 16.0f / 9.0f}},
-                      Case{"level1.replay", {"4x3", 4.0f / 3.0f}},
-                      Case{"level2.replay", {"16x9", 16.0f / 9.0f}},
-                      Case{"level2.replay", {"4x3", 4.0f / 3.0f}},
-                      Case{"level3.replay", {"16x9", 16.0f / 9.0f}},
-                      Case{"level3.replay", {"4x3", 4.0f / 3.0f}},
-                      Case{"level4.replay", {"16x9", 16.0f / 9.0f}},
-                      Case{"level4.replay", {"4x3", 4.0f / 3.0f}},
-                      Case{"level5.replay", {"16x9", 16.0f / 9.0f}},
-                      Case{"level5.replay", {"4x3", 4.0f / 3.0f}}),
-    [](const auto& info) {
-        std::string name = info.param.replay;
-        name = name.substr(0, name.find('.')) + "_" + info.param.screen.name;
-        return name;
-    });
+INSTANTIATE_TEST_SUITE_P(DemoRuns, ControlsLeaveTheWayClear,
+                         ::testing::Values(Case{"level1.replay", {"16x9", 16.0f / 9.0f}},
+                                           Case{"level1.replay", {"4x3", 4.0f / 3.0f}},
+                                           Case{"level2.replay", {"16x9", 16.0f / 9.0f}},
+                                           Case{"level2.replay", {"4x3", 4.0f / 3.0f}},
+                                           Case{"level3.replay", {"16x9", 16.0f / 9.0f}},
+                                           Case{"level3.replay", {"4x3", 4.0f / 3.0f}},
+                                           Case{"level4.replay", {"16x9", 16.0f / 9.0f}},
+                                           Case{"level4.replay", {"4x3", 4.0f / 3.0f}},
+                                           Case{"level5.replay", {"16x9", 16.0f / 9.0f}},
+                                           Case{"level5.replay", {"4x3", 4.0f / 3.0f}}),
+                         [](const auto& info) {
+                             std::string name = info.param.replay;
+                             name = name.substr(0, name.find('.')) + "_" + info.param.screen.name;
+                             return name;
+                         });
