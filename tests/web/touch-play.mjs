@@ -191,7 +191,7 @@ class Game {
 // Where the shipped scenes put the controls.
 const CONTROLS = {
   play: [[0.62, 0.42]],
-  stick: [[0, 0], [105, 105]],
+  stick: [[0, 0], [135, 135]],
   bite: [[1, 0], [-95, 95]],
   leaf: [[1, 0], [-95, 255]],
   action: [[1, 0], [-95, 415]],
