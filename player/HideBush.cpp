@@ -9,6 +9,7 @@ void HideBush::describe(KindBuilder<HideBush>& k) {
         .field("detectionRadius", &HideBush::detectionRadius)
         .field("lastCollider", &HideBush::lastCollider)
         .field("timeToDisableLastCollider", &HideBush::timeToDisableLastCollider)
+        .field("hiddenColor", &HideBush::hiddenColor)
         .field("OnHide", &HideBush::OnHide)
         .method("Hiding", &HideBush::Hiding)
         .method("Hide", &HideBush::Hide)
@@ -45,6 +46,7 @@ void HideBush::Hiding() {
 
 void HideBush::Hide() {
     setBiteAndMovement(false);
+    if (SpriteRenderer* sprite = spriteRenderer.get()) sprite->color = hiddenColor;
     if (Animator* a = anim.get()) a->setBool("Hiding", true);
     if (Rigidbody* body = rig.get()) {
         body->setVelocity({0.0f, 0.0f});

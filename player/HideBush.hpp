@@ -21,6 +21,9 @@ class HideBush : public Script {
     float detectionRadius = 0.0f;
     Handle<BoxCollider> lastCollider;
     float timeToDisableLastCollider = 0.0f;
+    /// Multiplies the animal's picture while it hides: leaf-green and see-through, so a hidden
+    /// animal reads as one inside the bush, not one standing beside it.
+    Rgba hiddenColor{0.45f, 0.7f, 0.4f, 0.6f};
 
   private:
     Handle<SpriteRenderer> spriteRenderer;

@@ -169,6 +169,8 @@ void PlayerHealth::takeRegularDamage() {
     if (timelinePlaying) return;
     health -= regularDamage;
     showHealth();
+    // A point taken with no hit to show for it: the bar flashes so the player sees it go.
+    if (HealthBar* bar = healthBar.get(); bar != nullptr && regularDamage != 0) bar->Pulse();
     if (health <= 0) die(kReloadAfterDrainDeath);
 }
 

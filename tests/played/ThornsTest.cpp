@@ -1,6 +1,9 @@
-// Thorns in a shipped level: laid under the standing animal they hurt it once a second and make
-// it hop; beside it they do nothing; left on them it dies and the level starts again.
+// Thorns in a shipped level: laid under the standing animal they hurt it every `hurtEvery`
+// seconds and make it hop; beside it they do nothing; left on them it dies and the level starts
+// again; an animal that lingers in Level 1's first pit still has the health to climb out.
 #include <gtest/gtest.h>
+
+#include <string>
 
 #include "environment/Thorns.hpp"
 #include "platform/physics/Rigidbody.hpp"
@@ -33,15 +36,16 @@ struct OnThorns {
 };
 }  // namespace
 
-TEST(Thorns, HurtTheAnimalOnThemOnceASecondAndMakeItHop) {
+TEST(Thorns, HurtTheAnimalOnThemOnceInEachGapAndMakeItHop) {
     OnThorns stage(0.0f);
     ASSERT_NE(stage.thorns, nullptr);
+    const float gap = stage.thorns->hurtEvery;
     const int full = stage.health.health;
     stage.level.frames(3);
     EXPECT_EQ(stage.hitsSince(full), 1);
     EXPECT_GT(stage.animal.getPart<Rigidbody>()->velocity().y, 0.0f) << "the hit makes it hop";
-    stage.standFor(0.8f);
-    EXPECT_EQ(stage.hitsSince(full), 1) << "no second hit within the second";
+    stage.standFor(gap - 0.2f);
+    EXPECT_EQ(stage.hitsSince(full), 1) << "no second hit within the gap";
     stage.standFor(0.4f);
     EXPECT_EQ(stage.hitsSince(full), 2);
 }
@@ -55,7 +59,8 @@ TEST(Thorns, BesideTheAnimalHurtNothing) {
 
 TEST(Thorns, AnAnimalLeftOnThemDiesAndTheLevelStartsAgain) {
     OnThorns stage(0.0f);
-    stage.standFor(6.0f);
+    const int hitsToDie = (stage.health.health + stage.thorns->damage - 1) / stage.thorns->damage;
+    stage.standFor(static_cast<float>(hitsToDie) * stage.thorns->hurtEvery + 0.5f);
     EXPECT_LE(stage.health.health, 0);
     EXPECT_TRUE(stage.level.framesUntil([&] { return stage.level.scenes().size() == 2; }, 15.0f));
     EXPECT_EQ(stage.level.scenes().back(), "Level 1");
@@ -69,4 +74,34 @@ TEST(Thorns, AGapOfNoTimeStillHitsAtMostTenTimesASecond) {
     stage.standFor(1.0f);
     EXPECT_GE(stage.hitsSince(full), 9);
     EXPECT_LE(stage.hitsSince(full), 11);
+}
+
+// A newcomer who falls into the first pit and freezes there for three seconds, then pushes
+// against the step for a second before tapping jump, still has the health to get out.
+TEST(Thorns, AnAnimalThreeSecondsInTheFirstPitStillClimbsOut) {
+    // Held on the thorns from 2 s to 5 s; east from 5 s; a tap of jump every quarter second
+    // from 6 s (the hops off the thorns swallow some of them).
+    std::string input = "300 key D down\n";
+    for (int f = 360; f < 600; f += 15)
+        input +=
+            std::to_string(f) + " key Space down\n" + std::to_string(f + 4) + " key Space up\n";
+    support::ShippedLevel level("Level 1", input);
+    SceneObject& animal = level.object("Player");
+    const PlayerHealth& health = level.script<PlayerHealth>("Player");
+    const SceneObject& step = level.object("Thorn Pit Step");
+    level.seconds(2.0f);
+    const Vec2 onThorns = level.object("Thorn Pit Thorns").position().xy();
+    for (int f = 0; f < 180; ++f) {
+        level.place("Player", onThorns);
+        level.frames();
+    }
+    EXPECT_LT(health.health, 100) << "the thorns hurt it meanwhile";
+    EXPECT_TRUE(level.framesUntil(
+        [&] {
+            return animal.position().x > step.position().x + 1.0f && animal.position().y > -0.1f;
+        },
+        4.0f))
+        << "out of the pit, at " << animal.position().x << ", " << animal.position().y;
+    EXPECT_GT(health.health, 0);
+    EXPECT_EQ(level.scenes().size(), 1u) << "no death on the way out";
 }

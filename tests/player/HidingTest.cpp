@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "tests/player/PlayerRig.hpp"
 
 using player_rig::Rig;
@@ -53,6 +55,26 @@ TEST(Hiding, TheLastColliderGoesOffAfterItsWaitEvenAfterLeaving) {
     EXPECT_FALSE(last->enabled());
     rig.hideBush->StopHiding();
     EXPECT_TRUE(last->enabled());
+}
+
+// A hidden animal must not look like one standing beside the bush: leaf-tinted and see-through
+// while it hides, plainly itself again the moment it leaves, however it leaves.
+TEST(Hiding, AHiddenAnimalIsTintedUntilItComesOut) {
+    Rig rig([](Rig& r) { addBush(r, 0.0f); });
+    rig.settle();
+    ASSERT_EQ(rig.sprite->color, (Rgba{1, 1, 1, 1}));
+    rig.hideBush->Hiding();
+    ASSERT_TRUE(rig.hideBush->isHiding());
+    const Rgba hidden = rig.sprite->color;
+    EXPECT_EQ(hidden, rig.hideBush->hiddenColor);
+    EXPECT_LE(hidden.a, 0.8f) << "the bush shows through a hidden animal";
+    EXPECT_LE(std::min(hidden.r, hidden.b), 0.6f) << "tinted, not plain";
+    rig.seconds(1.5f);
+    EXPECT_EQ(rig.sprite->color, hidden) << "stays tinted while it hides";
+    rig.hideBush->Hiding();
+    EXPECT_EQ(rig.sprite->color, (Rgba{1, 1, 1, 1}));
+    rig.seconds(0.5f);
+    EXPECT_EQ(rig.sprite->color, (Rgba{1, 1, 1, 1}));
 }
 
 TEST(Hiding, AHitEndsHidingAndResetsTheSpriteColour) {

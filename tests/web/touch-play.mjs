@@ -191,10 +191,10 @@ class Game {
 // Where the shipped scenes put the controls.
 const CONTROLS = {
   play: [[0.62, 0.42]],
-  stick: [[0, 0], [240, 240]],
-  bite: [[1, 0], [-480, 170]],
-  leaf: [[1, 0], [-220, 220]],
-  action: [[1, 0], [-210, 470]],
+  stick: [[0, 0], [135, 135]],
+  bite: [[1, 0], [-95, 95]],
+  leaf: [[1, 0], [-95, 255]],
+  action: [[1, 0], [-95, 415]],
   pause: [[1, 1], [-290, -120]],
   resume: [[0.5, 0.5]],
 };
