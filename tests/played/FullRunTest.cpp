@@ -24,11 +24,14 @@ void collectEffects(World& world, std::set<std::string>& heard) {
     }
 }
 
-/// The scenes in order, a restarted level counted once.
+/// The levels in order: a restarted level, and the later sections of a level (named after it,
+/// "Level 4 · the ridge"), counted once as that level.
 std::vector<std::string> chainOf(const std::vector<std::string>& scenes) {
     std::vector<std::string> chain;
-    for (const std::string& s : scenes)
-        if (chain.empty() || chain.back() != s) chain.push_back(s);
+    for (const std::string& s : scenes) {
+        const std::string level = s.substr(0, s.find(" · "));
+        if (chain.empty() || chain.back() != level) chain.push_back(level);
+    }
     return chain;
 }
 }  // namespace
