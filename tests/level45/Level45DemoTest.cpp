@@ -35,6 +35,8 @@ struct Outcome {
     long creditsShownAt = 0;
     long menuAt = 0;
     std::uint64_t hash = 0;
+    std::string section;
+    bool sectionStarting = false;
 };
 
 bool isActive(World& world, const char* name) {
@@ -44,9 +46,17 @@ bool isActive(World& world, const char* name) {
 
 void observe(World& world, const std::string& level, Outcome& out, long frame) {
     SceneObject* player = world.find("Player");
-    if (player == nullptr || world.activeSceneName() != level) return;
+    // Every section of the level counts: its scenes are named after it.
+    if (player == nullptr || !world.activeSceneName().starts_with(level)) return;
     const auto* drums = player->getScript<OpenDrums>();
     const auto* health = player->getScript<PlayerHealth>();
+    // A section's animal has no health until its first frame sets it: nothing fell.
+    if (world.activeSceneName() != out.section) {
+        out.section = world.activeSceneName();
+        out.sectionStarting = true;
+    }
+    if (out.sectionStarting && health->health == 0) return;
+    out.sectionStarting = false;
     if (drums->isNoteOpened() && drums->drumText) out.notesRead.insert(drums->drumText->text);
     if (drums->isNoteOpened() && out.lastNoteOpenedAt <= out.lastNoteClosedAt)
         out.lastNoteOpenedAt = frame;
@@ -54,7 +64,7 @@ void observe(World& world, const std::string& level, Outcome& out, long frame) {
         out.lastNoteClosedAt = frame;
     if (out.creditsShownAt == 0 && isActive(world, "Credits")) out.creditsShownAt = frame;
     out.highestY = std::max(out.highestY, player->position().y);
-    // Health is 0 until the scene's first frame sets it; only a fall from above counts.
+    // Only a fall from above counts.
     if (out.lastPlayerHealth > 0 && health->health <= 0) ++out.playerDeaths;
     out.lastPlayerHealth = health->health;
     out.wolfBites.observe(world.find("Wolf"), *player, health->health);

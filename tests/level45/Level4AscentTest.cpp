@@ -2,7 +2,9 @@
 // seconds from the valley to the drums on the summit; the hunters on the crags keep to them and
 // throw down at the animal climbing below; the watchers take up their posts only once the
 // animal comes near; time slows for the leap over the chasm and nowhere else; each hint comes
-// up once, alone. And every strip of thorns in the level hurts the animal that stands in it.
+// up once, alone. The climb is cut in sections, each a scene of its own: a hunter, a hint or a
+// drum is the same one in every section that holds it (known by its name). And every strip of
+// thorns in the level hurts the animal that stands in it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -77,7 +79,7 @@ class Watch {
     explicit Watch(Ascent& out) : out_(out) {}
 
     void frame(World& world, long frame) {
-        if (world.activeSceneName() != kLevel) {
+        if (!world.activeSceneName().starts_with(kLevel)) {
             if (out_.nextSceneAt < 0) {
                 out_.nextSceneAt = frame;
                 out_.nextScene = world.activeSceneName();
@@ -86,7 +88,10 @@ class Watch {
         }
         SceneObject* animal = world.find("Player");
         if (animal == nullptr) return;
-        if (frame == 1) meet(world);
+        if (world.activeSceneName() != section_) {
+            section_ = world.activeSceneName();
+            meet(world);
+        }
         const Vec3 at = animal->position();
         out_.highestY = std::max(out_.highestY, at.y);
         watchSpears(world, at);
@@ -101,19 +106,37 @@ class Watch {
     }
 
   private:
+    // A section's first frame: its hunters and hints, joined to the ones of the same name met in
+    // the sections before.
     void meet(World& world) {
+        hints_.clear();
+        hintsShown_.clear();
         for (SceneObject* o : world.allObjects()) {
-            if (keepsToItsCrag(*o)) out_.throwers.push_back({o, o->position()});
+            if (keepsToItsCrag(*o)) named(out_.throwers, throwerNames_, *o).hunter = o;
             if (o->getScript<HunterController>() != nullptr) {
-                out_.watchers.push_back({o, o->position()});
+                named(out_.watchers, watcherNames_, *o).hunter = o;
                 out_.watcherWokenAtStart = out_.watcherWokenAtStart || o->activeInScene();
             }
             if (o->name().starts_with("Hint") && o->getPart<UiText>() != nullptr) {
                 hints_.emplace_back(o);
-                out_.hintShowings[o->name()] = 0;
+                out_.hintShowings.try_emplace(o->name(), 0);
             }
             if (o->layer() == kDrumLayer) out_.summitY = std::max(out_.summitY, o->position().y);
         }
+    }
+
+    // The entry for the hunter of `o`'s name (whose parent is the placed template, named in
+    // the level), made on first meeting where it stands.
+    template <class Entry>
+    static Entry& named(std::vector<Entry>& entries, std::vector<std::string>& names,
+                        const SceneObject& o) {
+        const std::string name = o.parent() != nullptr ? o.parent()->name() : o.name();
+        const auto at = std::find(names.begin(), names.end(), name);
+        if (at != names.end()) return entries[static_cast<std::size_t>(at - names.begin())];
+        names.push_back(name);
+        entries.push_back({});
+        entries.back().placed = o.position();
+        return entries.back();
     }
 
     void watchSpears(World& world, Vec3 animal) {
@@ -178,6 +201,8 @@ class Watch {
     }
 
     Ascent& out_;
+    std::string section_;
+    std::vector<std::string> throwerNames_, watcherNames_;
     std::set<std::pair<std::uint32_t, std::uint32_t>> spearsSeen_;
     std::vector<Handle<SceneObject>> hints_;
     std::set<std::string> hintsShown_;

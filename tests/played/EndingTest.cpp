@@ -64,26 +64,30 @@ float cameraAboveTheAnimal(const support::ShippedLevel& level) {
 }  // namespace
 
 TEST(Level5Ending, PuttingTheLastNoteAwayPlaysTheWalkHomeTheRiseAndTheCreditsThenTheMenu) {
-    support::ShippedLevel level("Level 5");
-    readTheLastNote(level);
-    const float readAt = level.object("Player").position().x;
-    const float cameraBefore = cameraAboveTheAnimal(level);
-    pressKey(level, "E");
-    EXPECT_FALSE(level.script<OpenDrums>("Player").isNoteOpened());
+    // The wolf's clearing is the level's last section: its ending plays there as in the level.
+    for (const char* scene : {"Level 5", "Level 5 · the clearing"}) {
+        SCOPED_TRACE(scene);
+        support::ShippedLevel level(scene);
+        readTheLastNote(level);
+        const float readAt = level.object("Player").position().x;
+        const float cameraBefore = cameraAboveTheAnimal(level);
+        pressKey(level, "E");
+        EXPECT_FALSE(level.script<OpenDrums>("Player").isNoteOpened());
 
-    level.seconds(kCardShownAfter - 0.5f);
-    EXPECT_EQ(level.world().activeSceneName(), "Level 5");
-    EXPECT_FALSE(shown(level, "Credits"));
-    EXPECT_FALSE(shown(level, "HUD"));
-    EXPECT_LT(level.object("Player").position().x, readAt - 5.0f);  // gone home, westwards
-    EXPECT_GT(cameraAboveTheAnimal(level), cameraBefore + 5.0f);    // up to the moon
+        level.seconds(kCardShownAfter - 0.5f);
+        EXPECT_EQ(level.world().activeSceneName(), scene);
+        EXPECT_FALSE(shown(level, "Credits"));
+        EXPECT_FALSE(shown(level, "HUD"));
+        EXPECT_LT(level.object("Player").position().x, readAt - 5.0f);  // gone home, westwards
+        EXPECT_GT(cameraAboveTheAnimal(level), cameraBefore + 5.0f);    // up to the moon
 
-    level.seconds(1.0f);
-    EXPECT_TRUE(shown(level, "Credits"));
-    level.seconds(kCardHeld - 1.0f);
-    EXPECT_EQ(level.world().activeSceneName(), "Level 5");  // the card is held a while
-    EXPECT_TRUE(
-        level.framesUntil([&] { return level.world().activeSceneName() == "MainMenu"; }, 2.0f));
+        level.seconds(1.0f);
+        EXPECT_TRUE(shown(level, "Credits"));
+        level.seconds(kCardHeld - 1.0f);
+        EXPECT_EQ(level.world().activeSceneName(), scene);  // the card is held a while
+        EXPECT_TRUE(
+            level.framesUntil([&] { return level.world().activeSceneName() == "MainMenu"; }, 2.0f));
+    }
 }
 
 TEST(Level5Ending, WaitsForAsLongAsTheLastNoteIsRead) {
