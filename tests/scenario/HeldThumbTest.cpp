@@ -6,18 +6,19 @@
 #include <string>
 
 #include "player/OpenDrums.hpp"
+#include "player/PlayerHealth.hpp"
 #include "tests/support/ShippedLevel.hpp"
 
 namespace {
 // Frame 5, long before the release shows the stick: a thumb down on its place, pushed right
-// (the stick sits 240 canvas units in from the bottom left corner).
-constexpr const char* kThumbPushingRight = "5 touch 1 began 240 240\n10 touch 1 moved 400 240\n";
+// (the stick sits 135 canvas units in from the bottom left corner).
+constexpr const char* kThumbPushingRight = "5 touch 1 began 135 135\n10 touch 1 moved 245 135\n";
 // Running right from where it is released, the animal gets this far before the fallen log
 // stops it; standing still it gets nowhere.
 constexpr float kRun = 8.0f;
 // The same thumb put down on the stick once it shows, 1.5 s in.
 constexpr const char* kThumbOnTheShownStick =
-    "100 touch 1 began 240 240\n105 touch 1 moved 400 240\n";
+    "100 touch 1 began 135 135\n105 touch 1 moved 245 135\n";
 
 float playerX(const support::ShippedLevel& level) {
     return level.object("Player").position().x;
@@ -35,11 +36,10 @@ TEST(HeldThumb, RunsTheAnimalAgainInTheLevelReloadedAfterADeath) {
     support::ShippedLevel level("Level 1", kThumbOnTheShownStick);
     const float start = playerX(level);
     ASSERT_TRUE(level.framesUntil([&] { return playerX(level) > start + 2.0f; }, 4.0f));
-    // Into the first thorn pit, where the thumb keeps it pressed against the step out of it.
-    const SceneObject& thorns = level.object("Thorn Pit Thorns");
-    level.place("Player", {thorns.position().x, thorns.position().y + 0.5f});
+    // A blow it cannot survive, the thumb held on through the death and the reload.
+    level.script<PlayerHealth>("Player").takeDamage(1000, false, {}, false);
     ASSERT_TRUE(level.framesUntil([&] { return level.scenes().size() == 2; }, 15.0f))
-        << "the thorns never killed the animal";
+        << "the level never reloaded";
     EXPECT_FLOAT_EQ(playerX(level), start);
     level.seconds(6.0f);
     EXPECT_GT(playerX(level), start + kRun);

@@ -257,7 +257,8 @@ async function touchPlay(browser, width, height) {
   // Run right with the stick, over the fallen log and the thorn pit (pushed up at each), to the
   // bush beyond the berry.
   const stick = ui("stick");
-  const pushRight = () => game.touch("touchMove", [{ x: stick.x + 70, y: stick.y }]);
+  // Far enough for the whole run, near enough that the thumb stays on the stick's hit area.
+  const pushRight = () => game.touch("touchMove", [{ x: stick.x + 40, y: stick.y }]);
   const jumpRight = async () => {
     await game.touch("touchMove", [{ x: stick.x + 70, y: stick.y - 55 }]);
     await game.frames(6);
@@ -429,7 +430,8 @@ async function levelThreeFrames(browser) {
 async function heldThumb(browser) {
   const { game } = await startPage(browser, 800, 360, "scene=Level%201&state=5&fixedstep=1");
   const stick = game.at(...CONTROLS.stick);
-  const pushRight = () => game.touch("touchMove", [{ x: stick.x + 70, y: stick.y }]);
+  // Far enough for the whole run, near enough that the thumb stays on the stick's hit area.
+  const pushRight = () => game.touch("touchMove", [{ x: stick.x + 40, y: stick.y }]);
   const downAt = await game.until("Level 1", (s) => s.scene === "Level 1");
   await game.touch("touchStart", [stick]);
   await pushRight();
@@ -444,7 +446,11 @@ async function heldThumb(browser) {
     await pushRight();
     await game.frames(30);
   });
+  // The thumb rests on the stick's middle, so the animal stays on the thorns until they kill
+  // it, and pushes right again through the death and the reload.
+  await game.touch("touchMove", [stick]);
   await game.until("dead in the thorn pit", (s) => s.health <= 0);
+  await pushRight();
   await game.until("the level reloaded", (s) => s.x < start.x + 1);
   const again = await game.until("released again", (s) => s.health > 0);
   const ran = await game.until("running in the reloaded level", (s) => s.x >= again.x + 8);
