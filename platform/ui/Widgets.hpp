@@ -12,6 +12,7 @@
 #include "platform/Component.hpp"
 #include "platform/EventList.hpp"
 #include "platform/Types.hpp"
+#include "platform/input/InputDevice.hpp"
 
 /// The canvas of a 16:9 view, the shape the interface is laid out for (replays and headless runs
 /// use it).
@@ -66,8 +67,26 @@ class UiImage : public UiWidget {
 class UiText : public UiWidget {
   public:
     std::string text;
+    /// A hint names the controls the player is using: these wordings stand in for `text` while
+    /// fingers, the keyboard or a pad are in use (empty: `text`; a pad falls back on the keys).
+    std::string touchText;
+    std::string keyText;
+    std::string padText;
     Rgba color{1, 1, 1, 1};
     float fontSize = 48.0f;  // canvas units
+
+    [[nodiscard]] const std::string& shownText(InputDevice device) const {
+        const std::string& keys = keyText.empty() ? text : keyText;
+        switch (device) {
+            case InputDevice::Touch:
+                return touchText.empty() ? text : touchText;
+            case InputDevice::Keys:
+                return keys;
+            case InputDevice::Pad:
+                return padText.empty() ? keys : padText;
+        }
+        return text;
+    }
 };
 
 class UiSlider : public UiWidget {

@@ -36,7 +36,8 @@ TEST(VillageGates, EachStopsTheAnimalUntilTheLastOfItsHuntersIsGone) {
     for (std::size_t i = 0; i < count; ++i) {
         SCOPED_TRACE(i);
         // The animal runs at the gate from a little way before it, D held.
-        support::ShippedLevel level("Level 3", std::string(support::kLevel3NoteClosed) + "270 key D down\n");
+        support::ShippedLevel level("Level 3",
+                                    std::string(support::kLevel3NoteClosed) + "270 key D down\n");
         level.seconds(support::kLevel3Released);
         SceneObject& gate = *level.objectsWith<DisableOnEnemiesDead>()[i].get();
         const std::vector<Handle<SceneObject>> hunters = keepers(gate);
