@@ -81,8 +81,8 @@ void Input::pollInput(World& /*world*/) {
 }
 
 void Input::assumeDevice(InputDevice device) {
-    if (lastDevice_ == assumedDevice_) lastDevice_ = device;
     assumedDevice_ = device;
+    lastDevice_ = device;
 }
 
 void Input::beginFrame() {

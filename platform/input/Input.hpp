@@ -107,8 +107,8 @@ class Input : public FrameModule {
     /// game is made for phones, and headless runs stay with that so their pictures never depend
     /// on the machine.
     [[nodiscard]] InputDevice lastDevice() const { return lastDevice_; }
-    /// The device to expect before the player touches anything (the app asks the screen). Also
-    /// what the game falls back to when the last pad goes away.
+    /// The device to expect before the player touches anything (the app asks the screen); call
+    /// it before the first frame. Also what the game falls back to when the last pad goes away.
     void assumeDevice(InputDevice device);
     /// A pad was used since the last touch or click: on-screen controls ignore touches.
     [[nodiscard]] bool gamepadInUse() const { return gamepadInUse_; }

@@ -125,7 +125,8 @@ class UiButton : public UiWidget {
     std::string clickSound;
     /// Drawn pressed while a finger or the mouse holds it.
     bool held = false;
-    /// Hidden (and not pressable by touch) while a gamepad is in use.
+    /// An on-screen control of a touch screen: in a window hidden while the keys or a pad play,
+    /// and not pressable by touch while a pad does. A menu's buttons are none.
     bool touchControl = true;
     /// The finger (or mouse) holding it, -1 for none.
     long long finger = -1;
@@ -140,7 +141,7 @@ class UiJoystick : public UiWidget {
     Vec2 knob{0.0f, 0.0f};
     /// The deflection at which an output reaches 1.
     float radius = 110.0f;
-    /// Hidden while a gamepad is in use.
+    /// In a window hidden while the keys or a pad play.
     bool touchControl = true;
     /// The finger holding it (-1: none); other fingers stay free for buttons.
     long long finger = -1;

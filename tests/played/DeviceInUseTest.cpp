@@ -1,5 +1,6 @@
-// The shipped levels' hints name the controls the player is using: the on-screen pictures on a
-// touch screen, the keys on a keyboard, the pad's buttons on a pad; never all at once.
+// The shipped scenes follow the device the player is using: hints name the on-screen pictures on
+// a touch screen, the keys on a keyboard, the pad's buttons on a pad, never all at once; and the
+// buttons of the menus stay on screen when the touch controls step aside.
 #include <gtest/gtest.h>
 
 #include <regex>
@@ -69,5 +70,22 @@ TEST(HintWording, NoShippedTextNamesAnotherDevicesControls) {
             }
         }
         EXPECT_GT(worded, 0) << "every level has a note or hint to close or follow";
+    }
+}
+
+TEST(MenuButtons, StayOnScreenWhateverThePlayerPlaysWith) {
+    for (const char* scene :
+         {"MainMenu", "Level 1", "Level 2", "Level 3", "Level 4", "Level 5", "Trial"}) {
+        SCOPED_TRACE(scene);
+        support::ShippedLevel level(scene);
+        int menuButtons = 0;
+        for (SceneObject* o : level.world().allObjects()) {
+            const UiButton* b = o->getPart<UiButton>();
+            // A button with words on it is a menu's ("Play", "Resume"); controls are pictures.
+            if (b == nullptr || b->label.empty()) continue;
+            ++menuButtons;
+            EXPECT_FALSE(b->touchControl) << o->name();
+        }
+        EXPECT_GE(menuButtons, 2) << "the menu's Play and Quit, a pause panel's Resume and Menu";
     }
 }
