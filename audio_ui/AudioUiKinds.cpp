@@ -1,5 +1,6 @@
 #include "audio_ui/AudioUiKinds.hpp"
 
+#include "audio_ui/ButtonHighlight.hpp"
 #include "audio_ui/DialogSystem.hpp"
 #include "audio_ui/MusicManager.hpp"
 #include "audio_ui/Mute.hpp"
@@ -13,4 +14,5 @@ void registerAudioUiKinds() {
     kindOf<PauseMenu>();
     kindOf<DialogSystem>();
     kindOf<SoundEffects>();
+    kindOf<ButtonHighlight>();
 }

@@ -50,6 +50,24 @@ struct UiInput::Frame {
     std::vector<EventList> clicks;
     std::vector<std::string> clickSounds;
     std::vector<std::string> tappedKeys;
+
+    /// Touch controls are set aside while a gamepad is in use.
+    template <class W>
+    [[nodiscard]] bool usable(const W& w) const {
+        return !(gamepad && w.touchControl);
+    }
+    /// A usable, free control takes a finger that goes down on it; in the frame it becomes
+    /// usable, also one already down on it.
+    template <class W>
+    [[nodiscard]] bool mayTake(const W& w, const Touch& t) const {
+        const bool waiting = !w.wasUsable && t.phase != TouchPhase::Ended;
+        return w.finger == kNoFinger && usable(w) && (t.phase == TouchPhase::Began || waiting);
+    }
+    template <class W>
+    void rememberUsable(const std::vector<W*>& active, const std::vector<W*>& inactive) const {
+        for (W* w : active) w->wasUsable = usable(*w);
+        for (W* w : inactive) w->wasUsable = false;
+    }
 };
 
 Vec2 joystickDeflection(const UiJoystick& stick, Vec2 canvasPoint, Vec2 canvas) {
@@ -70,9 +88,11 @@ void UiInput::pollInput(World& world) {
     for (UiButton* b : idleButtons) release(*b);
     for (UiJoystick* j : idleSticks) release(*j);
 
-    claimNewTouches(f);
+    claimTouches(f);
+    f.rememberUsable(f.buttons, idleButtons);
+    f.rememberUsable(f.sticks, idleSticks);
     for (UiButton* b : f.buttons) updateButton(*b, f);
-    for (UiJoystick* j : f.sticks) updateJoystick(*j, *input, f.gamepad && j->touchControl);
+    for (UiJoystick* j : f.sticks) updateJoystick(*j, *input, !f.usable(*j));
     for (const std::string& key : f.tappedKeys) input->tapKey(key);
     if (Audio* audio = world.module<Audio>())
         for (const std::string& sound : f.clickSounds) audio->playOnce(sound);
@@ -80,7 +100,7 @@ void UiInput::pollInput(World& world) {
     for (const EventList& click : f.clicks) click.invoke();
 }
 
-void UiInput::claimNewTouches(Frame& f) const {
+void UiInput::claimTouches(Frame& f) const {
     const auto heldBySomeone = [&](long long id) {
         return std::any_of(f.buttons.begin(), f.buttons.end(),
                            [&](UiButton* b) { return b->finger == id; }) ||
@@ -88,11 +108,10 @@ void UiInput::claimNewTouches(Frame& f) const {
                            [&](UiJoystick* j) { return j->finger == id; });
     };
     for (const Touch& t : f.input.touches()) {
-        if (t.phase != TouchPhase::Began || heldBySomeone(t.id)) continue;
+        if (heldBySomeone(t.id)) continue;
         // Buttons before the stick: the stick's generous hit area must not swallow a button.
         const auto button = std::find_if(f.buttons.begin(), f.buttons.end(), [&](UiButton* b) {
-            return b->finger == kNoFinger && !(f.gamepad && b->touchControl) &&
-                   b->rect.contains(t.position, f.input.canvas());
+            return f.mayTake(*b, t) && b->rect.contains(t.position, f.input.canvas());
         });
         if (button != f.buttons.end()) {
             (*button)->finger = t.id;
@@ -100,8 +119,7 @@ void UiInput::claimNewTouches(Frame& f) const {
             continue;
         }
         const auto stick = std::find_if(f.sticks.begin(), f.sticks.end(), [&](UiJoystick* j) {
-            return j->finger == kNoFinger && !(f.gamepad && j->touchControl) &&
-                   inHitArea(*j, t.position, f.input.canvas());
+            return f.mayTake(*j, t) && inHitArea(*j, t.position, f.input.canvas());
         });
         if (stick != f.sticks.end()) {
             (*stick)->finger = t.id;
@@ -113,7 +131,7 @@ void UiInput::claimNewTouches(Frame& f) const {
 void UiInput::updateButton(UiButton& b, Frame& f) {
     if (b.finger != kNoFinger) {
         const Touch* t = f.input.touch(b.finger);
-        if (t == nullptr || (f.gamepad && b.touchControl)) {
+        if (t == nullptr || !f.usable(b)) {
             release(b);
         } else if (t->phase == TouchPhase::Ended) {
             if (b.rect.contains(t->position, f.input.canvas())) press(b, f);

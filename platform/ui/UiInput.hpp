@@ -6,6 +6,13 @@
 //
 // Widgets on inactive objects do nothing and let go of their finger. Touch controls ignore
 // touches while a gamepad is in use; a button's key works whatever the device.
+//
+// Which finger a control takes: one that goes down on it (the stick's generous hit area, a
+// button's picture) while it is usable, and, in the frame it becomes usable (its object becomes
+// active in the scene, or the gamepad stops setting it aside), one already down on it that no
+// other control holds: a thumb waiting on the stick as a level starts, after a death's reload or
+// as a note closes is never ignored. A control that was usable all along takes only fresh
+// fingers, so a finger dragged in from the world does not grab the stick.
 
 #include "platform/FrameModule.hpp"
 #include "platform/Types.hpp"
@@ -21,7 +28,7 @@ class UiInput : public FrameModule {
 
   private:
     struct Frame;
-    void claimNewTouches(Frame& f) const;
+    void claimTouches(Frame& f) const;
     static void updateButton(UiButton& button, Frame& f);
     static void press(const UiButton& button, Frame& f);
     static void click(const UiButton& button, Frame& f);

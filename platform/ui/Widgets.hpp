@@ -130,6 +130,8 @@ class UiButton : public UiWidget {
     bool touchControl = true;
     /// The finger (or mouse) holding it, -1 for none.
     long long finger = -1;
+    /// It could be pressed in the last frame (active, not set aside for a gamepad).
+    bool wasUsable = false;
 };
 
 class UiJoystick : public UiWidget {
@@ -145,6 +147,8 @@ class UiJoystick : public UiWidget {
     bool touchControl = true;
     /// The finger holding it (-1: none); other fingers stay free for buttons.
     long long finger = -1;
+    /// It could be steered in the last frame (active, not set aside for a gamepad).
+    bool wasUsable = false;
     /// A touch starting this many times the control's size around its centre takes it: thumbs
     /// miss a small stick.
     float hitAreaScale = 2.0f;

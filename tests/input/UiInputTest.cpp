@@ -137,6 +137,103 @@ TEST_F(Widgets, TouchControlsIgnoreTouchesWhileAGamepadIsInUse) {
     EXPECT_EQ(button->finger, -1);
 }
 
+// A thumb already down when the controls appear: it drives what it rests on, as a fresh touch
+// would, and a button it rests on fires when it is lifted there.
+TEST_F(Widgets, FingersAlreadyDownTakeTheControlsTheyRestOnAsTheyAppear) {
+    SceneObject& controls = *world.find("Controls");
+    controls.setActive(false);
+    touch(1, TouchPhase::Began, kStickCentre);
+    touch(2, TouchPhase::Began, kButtonCentre);
+    frame(world);
+    touch(1, TouchPhase::Moved, kStickCentre + Vec2{-150, 0});
+    frame(world);
+    ASSERT_EQ(stick->finger, -1);
+    controls.setActive(true);
+    frame(world);
+    EXPECT_EQ(stick->finger, 1);
+    EXPECT_FLOAT_EQ(stick->horizontal, -1.0f);
+    EXPECT_TRUE(button->held);
+    EXPECT_EQ(recorder->pings, 0);
+    touch(2, TouchPhase::Ended, kButtonCentre);
+    frame(world);
+    EXPECT_EQ(recorder->pings, 1);
+    // Taken, the thumbs are the controls' own and no tap on the world.
+    touch(3, TouchPhase::Began, {960, 700});
+    frame(world);
+    const Touch* tap = input.freshTap();
+    ASSERT_NE(tap, nullptr);
+    EXPECT_EQ(tap->id, 3);
+}
+
+// Fingers the appearing controls leave alone: one resting on the world, one lifted over a
+// button in that very frame.
+TEST_F(Widgets, AppearingControlsLeaveOtherFingersAlone) {
+    const std::vector<std::pair<Vec2, TouchPhase>> cases = {
+        {Vec2{960, 700}, TouchPhase::Stationary}, {kButtonCentre, TouchPhase::Ended}};
+    for (const auto& [at, phaseThen] : cases) {
+        SceneObject& controls = *world.find("Controls");
+        controls.setActive(false);
+        touch(1, TouchPhase::Began, at);
+        frame(world);
+        if (phaseThen == TouchPhase::Ended) touch(1, TouchPhase::Ended, at);
+        controls.setActive(true);
+        frame(world);
+        EXPECT_EQ(stick->finger, -1) << at.x;
+        EXPECT_EQ(button->finger, -1) << at.x;
+        EXPECT_EQ(recorder->pings, 0) << at.x;
+        touch(1, TouchPhase::Ended, at);
+        frame(world, 2);
+    }
+}
+
+TEST_F(Widgets, AnAppearingControlLeavesAFingerAnotherControlHolds) {
+    touch(1, TouchPhase::Began, kStickCentre);
+    frame(world);
+    SceneObject& panel = world.createObject("Panel");
+    panel.setActive(false);
+    auto* overStick = world.createObject("Over Stick", &panel).addPart<UiButton>();
+    overStick->rect = UiRect{{0, 0}, kStickCentre, {160, 160}};
+    frame(world);
+    panel.setActive(true);
+    frame(world);
+    EXPECT_EQ(overStick->finger, -1);
+    EXPECT_EQ(stick->finger, 1);
+}
+
+// A control on screen all along takes only fingers that go down on it: steering the world
+// (a finger dragged onto the stick or released over a button) moves nothing and presses nothing.
+TEST_F(Widgets, AFingerDraggedOntoAShownControlDoesNotTakeIt) {
+    touch(1, TouchPhase::Began, {960, 700});
+    frame(world);
+    touch(1, TouchPhase::Moved, kStickCentre + Vec2{50, 0});
+    frame(world);
+    EXPECT_EQ(stick->finger, -1);
+    EXPECT_EQ(stick->horizontal, 0.0f);
+    touch(1, TouchPhase::Moved, kButtonCentre);
+    frame(world);
+    touch(1, TouchPhase::Ended, kButtonCentre);
+    frame(world);
+    EXPECT_EQ(recorder->pings, 0);
+}
+
+// Back from the gamepad: the first touch event hands control back to the screen, and the
+// thumb that had been resting on the stick steers it again at once.
+TEST_F(Widgets, AThumbOnTheStickDrivesItAgainWhenThePadIsPutDown) {
+    touch(1, TouchPhase::Began, kStickCentre);
+    frame(world);
+    input.inject(InputEvent::padAxis("LeftX", 1.0f));
+    frame(world);
+    input.inject(InputEvent::padAxis("LeftX", 0.0f));
+    frame(world);
+    ASSERT_TRUE(input.gamepadInUse());
+    ASSERT_EQ(stick->finger, -1);
+    touch(1, TouchPhase::Moved, kStickCentre + Vec2{0, 60});
+    frame(world);
+    EXPECT_FALSE(input.gamepadInUse());
+    EXPECT_EQ(stick->finger, 1);
+    EXPECT_FLOAT_EQ(stick->vertical, 0.6f);
+}
+
 TEST(UiSliderValue, IsKeptInsideItsRange) {
     const std::vector<std::tuple<float, float, float, float>> cases = {
         {0, 10, 5, 5}, {0, 10, -3, 0}, {0, 10, 12, 10}, {2, 2, 7, 2}, {0, 10, std::nanf(""), 0}};

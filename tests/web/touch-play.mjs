@@ -421,6 +421,51 @@ async function levelThreeFrames(browser) {
   return report.replace("frame time: ", "");
 }
 
+// A thumb on the stick from before Level 1 shows it, never lifted: it runs the animal once it
+// is released, over the log and into the thorn pit, and, after the death's reload, runs the
+// new level's animal too.
+async function heldThumb(browser) {
+  const { game } = await startPage(browser, 800, 360, "scene=Level%201&state=5&fixedstep=1");
+  const stick = game.at(...CONTROLS.stick);
+  const pushRight = () => game.touch("touchMove", [{ x: stick.x + 70, y: stick.y }]);
+  const downAt = await game.until("Level 1", (s) => s.scene === "Level 1");
+  await game.touch("touchStart", [stick]);
+  await pushRight();
+  check(downAt.health <= 0, `the thumb goes down before the animal is released (frame ${downAt.frame})`);
+  const start = await game.until("the animal is released", (s) => s.health > 0);
+  await game.until("running from the start", (s) => s.x >= start.x + 8);
+  check(true, "the thumb held through the level's start runs the animal");
+  await game.untilWhileDoing("into the thorn pit", (s) => s.x >= 12, async () => {
+    await game.until("at the log", (s) => s.x >= 1.6);
+    await game.touch("touchMove", [{ x: stick.x + 70, y: stick.y - 55 }]);
+    await game.frames(6);
+    await pushRight();
+    await game.frames(30);
+  });
+  await game.until("dead in the thorn pit", (s) => s.health <= 0);
+  await game.until("the level reloaded", (s) => s.x < start.x + 1);
+  const again = await game.until("released again", (s) => s.health > 0);
+  const ran = await game.until("running in the reloaded level", (s) => s.x >= again.x + 8);
+  await game.shot("held-thumb");
+  check(true, `the thumb held through the death's reload runs the animal again (x ${again.x} -> ${ran.x})`);
+  await game.page.close();
+}
+
+// Back where the player was after the page was closed: from the menu, the chapters panel
+// starts Level 4 at its beginning, with taps only.
+async function chaptersToLevelFour(browser) {
+  const { game } = await startPage(browser, 844, 390, "state=5&fixedstep=1");
+  await game.until("the menu", (s) => s.scene === "MainMenu");
+  await game.frames(30);
+  await game.tap(game.at([0.62, 0.25]));
+  await game.frames(10);
+  await game.shot("chapters");
+  await game.tap(game.at([0.5, 0.46], [276, 0]));
+  const level = await game.until("Level 4 from its chapter", (s) => s.scene === "Level 4");
+  check(level.scene === "Level 4", "the menu's chapters start Level 4");
+  await game.page.close();
+}
+
 // Held upright, a phone is asked to turn.
 async function portrait(browser) {
   const { game } = await startPage(browser, 360, 740, "state=30");
@@ -524,8 +569,10 @@ try {
     const { menuSeconds } = result;
     figures[`menu after (s) at ${w}x${h}`] = menuSeconds.toFixed(2);
   }
+  await heldThumb(browser);
   figures["Level 1 demo replay hash in the page"] = await demoReplay(browser);
   await portrait(browser);
+  await chaptersToLevelFour(browser);
   for (const [w, h] of [[844, 390], [640, 360]]) {
     console.log(`--- the phone's moments at ${w} x ${h}`);
     figures[`frames while upright at ${w}x${h} (3 s)`] = await turnedUpright(browser, w, h);

@@ -13,6 +13,8 @@ namespace artgen {
 namespace {
 
 constexpr int kStripWidth = 512, kStripHeight = 256;
+// A chapter's picture: 16:9 like the screen, and small, since a phone downloads all five.
+constexpr int kChapterWidth = 256, kChapterHeight = 144;
 
 enum class Feature { Broadleaf, Acacia, Hut, Pine, Mountain };
 
@@ -174,6 +176,38 @@ Sheet backdropSheet(const LevelLook& l, uint32_t seed) {
     return sheet;
 }
 
+/// The level in one small picture for the menu's chapters: its sky with its three silhouette
+/// layers at half size, each farther one lost a little more in the horizon's haze, as the
+/// parallax shows them.
+Sheet chapterSheet(uint32_t seed) {
+    Sheet sheet("chapters");
+    FrameStyle frame;
+    frame.width = kChapterWidth, frame.height = kChapterHeight;
+    frame.pivot = {0.5f, 0.5f};
+    for (const LevelLook& l : kLevels) {
+        seed += 10;
+        sheet.animation(l.name, 1, frame, [&l, seed](Painter& p, int, int, float) {
+            const float h = kChapterHeight * kSuper;
+            p.canvas().fillShader([&l, h](float, float y) {
+                const float t = 1 - y / h;
+                return t < 0.35f ? mix(l.skyBottom, l.skyMiddle, ease(t / 0.35f))
+                                 : mix(l.skyMiddle, l.skyTop, ease((t - 0.35f) / 0.65f));
+            });
+            p.scale(0.5f, 0.5f);
+            const bool mountains = l.farShape == Feature::Mountain;
+            const Colour far = mix(l.far, l.skyBottom, 0.35f), mid = mix(l.mid, l.skyBottom, 0.15f);
+            ridge(p, mountains ? 150 : 90, mountains ? 55 : 30, far, seed, mountains);
+            if (!mountains) features(p, l.farShape, 14, 90, 80, far, far, seed + 1);
+            ridge(p, 60, 14, mid, seed + 2, false);
+            const Colour window = hex(0xffb04a);
+            features(p, l.midShape, 7, 120, 50, mid, shade(window, 0.8f), seed + 3);
+            ridge(p, 30, 8, l.near, seed + 4, false);
+            features(p, l.nearShape, 3, 210, 20, l.near, window, seed + 5);
+        });
+    }
+    return sheet;
+}
+
 Sheet treeSheet() {
     Sheet sheet("tree");
     FrameStyle frame;
@@ -243,6 +277,8 @@ void writeScenerySheets(const std::filesystem::path& directory) {
     skySheet().write(directory);
     uint32_t seed = 100;
     for (const LevelLook& l : kLevels) backdropSheet(l, seed += 10).write(directory);
+    // The same seeds: each picture shows its level's own hills and trees.
+    chapterSheet(100).write(directory);
     treeSheet().write(directory);
     tileSheet().write(directory);
 }
