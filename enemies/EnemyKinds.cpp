@@ -10,6 +10,7 @@
 #include "enemies/HunterLongAttack.hpp"
 #include "enemies/HunterShortAttack.hpp"
 #include "enemies/HunterWithCub.hpp"
+#include "enemies/ShowWhileEnemyInView.hpp"
 #include "enemies/Spear.hpp"
 #include "platform/Reflection.hpp"
 
@@ -17,6 +18,7 @@ void registerEnemyKinds() {
     // Each enemy kind is added here as it is written: kindOf<Kind>();
     kindOf<EnemyHealth>();
     kindOf<ControlHealthBar>();
+    kindOf<ShowWhileEnemyInView>();
     kindOf<EnemyMovement>();
     kindOf<HunterController>();
     kindOf<HunterShortAttack>();

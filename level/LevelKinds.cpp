@@ -15,6 +15,7 @@
 #include "level/EventsOnce.hpp"
 #include "level/ManagerDonDestroy.hpp"
 #include "level/MoveLeftCinematic.hpp"
+#include "level/NewestHintOnly.hpp"
 #include "level/Test.hpp"
 #include "level/TimeScaleNormal.hpp"
 #include "level/Timer.hpp"
@@ -43,4 +44,5 @@ void registerLevelKinds() {
     kindOf<DisableOnEnemiesDead>();
     kindOf<Ending>();
     kindOf<MoveLeftCinematic>();
+    kindOf<NewestHintOnly>();
 }

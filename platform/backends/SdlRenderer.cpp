@@ -192,12 +192,12 @@ void SdlRenderer::wrapRow(std::string_view row, int px, float width,
     lines.push_back(std::move(line));
 }
 
-void SdlRenderer::drawText(std::string_view text, float pixelHeight, Rgba color, Vec2 centre,
-                           float wrapWidth) {
-    if (text.empty() || !std::isfinite(pixelHeight)) return;
-    const int px =
-        std::clamp(static_cast<int>(std::lround(pixelHeight)), kMinTextPixels, kMaxTextPixels);
-    // Lines are stacked around the centre; the font itself draws no line breaks.
+int SdlRenderer::textPixels(float pixelHeight) {
+    return std::clamp(static_cast<int>(std::lround(pixelHeight)), kMinTextPixels, kMaxTextPixels);
+}
+
+std::vector<std::string> SdlRenderer::textLines(std::string_view text, int px, float wrapWidth) {
+    // The font itself draws no line breaks: rows are split here, then wrapped.
     std::vector<std::string> lines;
     for (std::size_t start = 0;;) {
         const std::size_t end = text.find('\n', start);
@@ -210,12 +210,32 @@ void SdlRenderer::drawText(std::string_view text, float pixelHeight, Rgba color,
         if (end == std::string_view::npos) break;
         start = end + 1;
     }
+    return lines;
+}
+
+void SdlRenderer::drawText(std::string_view text, float pixelHeight, Rgba color, Vec2 centre,
+                           float wrapWidth) {
+    if (text.empty() || !std::isfinite(pixelHeight)) return;
+    const int px = textPixels(pixelHeight);
+    const std::vector<std::string> lines = textLines(text, px, wrapWidth);
+    // Lines are stacked around the centre.
     const float rowHeight = static_cast<float>(px) * kLineSpacing;
     float y = centre.y - rowHeight * static_cast<float>(lines.size() - 1) / 2;
     for (const std::string& line : lines) {
         drawLine(line, px, color, {centre.x, y});
         y += rowHeight;
     }
+}
+
+Vec2 SdlRenderer::textSize(std::string_view text, float pixelHeight, float wrapWidth) {
+    if (text.empty() || !std::isfinite(pixelHeight)) return {0, 0};
+    const int px = textPixels(pixelHeight);
+    const std::vector<std::string> lines = textLines(text, px, wrapWidth);
+    float widest = 0.0f;
+    for (const std::string& row : lines)
+        if (const TextLine* l = row.empty() ? nullptr : line(row, px))
+            widest = std::max(widest, static_cast<float>(l->w));
+    return {widest, static_cast<float>(px) * kLineSpacing * static_cast<float>(lines.size())};
 }
 
 void SdlRenderer::drawLine(std::string_view text, int px, Rgba color, Vec2 centre) {

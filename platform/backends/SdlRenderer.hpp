@@ -34,6 +34,9 @@ class SdlRenderer : public Renderer {
                        TextureId texture, Blend blend) override;
     void drawText(std::string_view text, float pixelHeight, Rgba color, Vec2 centre,
                   float wrapWidth = 0.0f) override;
+    /// The pixel size of the block drawText draws for the same arguments: its widest line by
+    /// its stacked rows (0 x 0 for no text).
+    [[nodiscard]] Vec2 textSize(std::string_view text, float pixelHeight, float wrapWidth = 0.0f);
     /// One line of text, no breaks in it.
     void drawLine(std::string_view text, int px, Rgba color, Vec2 centre);
 
@@ -49,6 +52,10 @@ class SdlRenderer : public Renderer {
         int w = 0, h = 0;
     };
     TTF_Font* font(int pixelHeight);
+    /// `pixelHeight` rounded and kept to the sizes the font is opened at.
+    static int textPixels(float pixelHeight);
+    /// `text` split at its line breaks, each row wrapped to `wrapWidth` pixels (0: unwrapped).
+    std::vector<std::string> textLines(std::string_view text, int px, float wrapWidth);
     /// `row` broken between words into lines no wider than `width` pixels (a word wider than
     /// that keeps a line of its own).
     void wrapRow(std::string_view row, int px, float width, std::vector<std::string>& lines);

@@ -224,9 +224,12 @@ void Input::claimForControl(long long id) {
 }
 
 const Touch* Input::freshTap() const {
-    const auto free =
-        std::find_if(touches_.begin(), touches_.end(), [](const Touch& t) { return !t.onControl; });
-    return free != touches_.end() && free->phase == TouchPhase::Began ? &*free : nullptr;
+    // Any free finger that went down, not only the first: a thumb resting where the stick will
+    // show (a note open at a level's start) must not keep the other hand's tap from counting.
+    const auto tap = std::find_if(touches_.begin(), touches_.end(), [](const Touch& t) {
+        return !t.onControl && t.phase == TouchPhase::Began;
+    });
+    return tap != touches_.end() ? &*tap : nullptr;
 }
 
 const Touch* Input::touch(long long id) const {

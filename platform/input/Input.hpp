@@ -90,7 +90,7 @@ class Input : public FrameModule {
     [[nodiscard]] const Touch* touch(long long id) const;
     /// Marks a finger as held by an on-screen control for the rest of its life.
     void claimForControl(long long id);
-    /// The first finger that is no control's, if it went down in this frame: a tap on the
+    /// A finger that is no control's and went down in this frame (the first such): a tap on the
     /// world (a note, a drum). Null otherwise.
     [[nodiscard]] const Touch* freshTap() const;
     /// Last place the mouse or a finger was, canvas units.

@@ -246,6 +246,22 @@ TEST(UiSliderValue, IsKeptInsideItsRange) {
     }
 }
 
+// A note open while the controls are hidden: a thumb resting where the stick will show is
+// nobody's yet, and the other hand's tap still reads as a tap on the world.
+TEST_F(Widgets, ATapCountsBesideAThumbThatRestsWhereNoControlIsYet) {
+    world.find("Controls")->setActive(false);
+    touch(1, TouchPhase::Began, kStickCentre);
+    frame(world);
+    touch(1, TouchPhase::Moved, kStickCentre + Vec2{40, 0});
+    frame(world);
+    EXPECT_EQ(input.freshTap(), nullptr) << "the resting thumb is no tap";
+    touch(2, TouchPhase::Began, {960, 700});
+    frame(world);
+    const Touch* tap = input.freshTap();
+    ASSERT_NE(tap, nullptr);
+    EXPECT_EQ(tap->id, 2);
+}
+
 TEST_F(Widgets, AfterTheKeysTheFirstTouchOnAControlPressesIt) {
     input.assumeDevice(InputDevice::Keys);
     input.inject(InputEvent::key("D", true));

@@ -6,6 +6,7 @@
 
 #include "enemies/ControlHealthBar.hpp"
 #include "enemies/EnemyHealth.hpp"
+#include "enemies/ShowWhileEnemyInView.hpp"
 #include "platform/ui/Widgets.hpp"
 #include "player/HealthBar.hpp"
 #include "tests/support/ShippedLevel.hpp"
@@ -25,8 +26,12 @@ std::vector<ControlHealthBar*> barsOf(World& world) {
     return bars;
 }
 
-/// Shows every bar, as coming to its fight does (EncounterBarsTest): until then they are off.
-void showAll(const std::vector<ControlHealthBar*>& bars) {
+/// Shows every bar, as its enemy coming into sight does (EncounterBarsTest), and keeps it up
+/// wherever the enemy is: the bars' count is what is tested here.
+void showAll(World& world, const std::vector<ControlHealthBar*>& bars) {
+    std::vector<ShowWhileEnemyInView*> rules;
+    if (const SceneObject* hud = world.find("HUD")) hud->getScriptsInChildren(rules);
+    for (ShowWhileEnemyInView* rule : rules) rule->setEnabled(false);
     for (ControlHealthBar* bar : bars)
         for (SceneObject* o = &bar->object(); o != nullptr; o = o->parent()) o->setActive(true);
 }
@@ -44,7 +49,7 @@ TEST_P(ShippedHealthBars, ShowEachEnemysHealthFromFullDownBiteByBite) {
     level.frames(2);
     const std::vector<ControlHealthBar*> bars = barsOf(level.world());
     ASSERT_EQ(bars.size(), tc.bars);
-    showAll(bars);
+    showAll(level.world(), bars);
     level.frames(2);
     for (const char* boss : tc.boss) {
         const EnemyHealth* health = level.object(boss).getScript<EnemyHealth>();

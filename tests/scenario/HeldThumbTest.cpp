@@ -46,13 +46,18 @@ TEST(HeldThumb, RunsTheAnimalAgainInTheLevelReloadedAfterADeath) {
 }
 
 TEST(HeldThumb, RunsTheAnimalOnceLevelThreesWakingNoteIsClosed) {
-    support::ShippedLevel level("Level 3",
-                                std::string(kThumbPushingRight) + support::kLevel3NoteClosed);
-    const float start = playerX(level);
-    const auto& drums = level.script<OpenDrums>("Player");
-    ASSERT_TRUE(level.framesUntil([&] { return drums.isNoteOpened(); }, 3.0f));
-    level.seconds(support::kLevel3Released);
-    EXPECT_FALSE(drums.isNoteOpened());
-    level.seconds(4.0f);
-    EXPECT_GT(playerX(level), start + kRun);
+    // The note closed by E, or by the other hand's tap beside the resting thumb.
+    for (const std::string& closing :
+         {std::string(support::kLevel3NoteClosed),
+          std::string("112 touch 2 began 960 700\n114 touch 2 ended 960 700\n")}) {
+        SCOPED_TRACE(closing);
+        support::ShippedLevel level("Level 3", kThumbPushingRight + closing);
+        const float start = playerX(level);
+        const auto& drums = level.script<OpenDrums>("Player");
+        ASSERT_TRUE(level.framesUntil([&] { return drums.isNoteOpened(); }, 3.0f));
+        level.seconds(support::kLevel3Released);
+        EXPECT_FALSE(drums.isNoteOpened());
+        level.seconds(4.0f);
+        EXPECT_GT(playerX(level), start + kRun);
+    }
 }
