@@ -510,10 +510,12 @@ async function turnedUpright(browser, width, height) {
   await game.shot("hint-touch");
   check(coarse, `a phone's page starts with the touch wording (${width} x ${height})`);
   await turn(game, true);
-  const card = await game.page.$eval("#turn", (e) => getComputedStyle(e).display);
   const upright = await framesWithin(game, 3);
+  // Read once the page has heard of its new shape.
+  const card = await game.page.$eval("#turn", (e) => getComputedStyle(e).display);
   await game.shot("upright");
-  check(card === "flex" && upright === 0, `upright, the card shows and no frames run (${upright} in 3 s)`);
+  check(card === "flex" && upright === 0,
+        `upright, the card shows (${card}) and no frames run (${upright} in 3 s)`);
   await turn(game, false);
   await game.frames(10);
   await game.shot("turned-back");
