@@ -14,6 +14,14 @@ Vec2 firstWindowSize() {
             static_cast<float>(EM_ASM_INT({ return window.innerHeight; }))};
 }
 
+// The page knows its screen: a phone's finger is a coarse pointer. A desktop browser starts
+// with the keys (and its touch controls hidden) until the first click or touch.
+InputDevice deviceBeforeAnyInput() {
+    return EM_ASM_INT({ return matchMedia("(pointer: coarse)").matches ? 1 : 0; }) != 0
+               ? InputDevice::Touch
+               : InputDevice::Keys;
+}
+
 void driveLoop(std::unique_ptr<WindowPlay> play) {
     // The page keeps the game for as long as it is open.
     static std::unique_ptr<WindowPlay> running;
@@ -21,6 +29,9 @@ void driveLoop(std::unique_ptr<WindowPlay> play) {
     emscripten_set_main_loop_arg(
         [](void* game) {
             auto* p = static_cast<WindowPlay*>(game);
+            p->setPageCovered(EM_ASM_INT({
+                                  return Module.turnCardShown && Module.turnCardShown() ? 1 : 0;
+                              }) != 0);
             if (p->turn()) return;
             p->finish();
             emscripten_cancel_main_loop();
@@ -40,6 +51,12 @@ constexpr Uint32 kPausedPollMs = 50;
 // The window opens at 720p; players resize it or go fullscreen.
 Vec2 firstWindowSize() {
     return {1280.0f, 720.0f};
+}
+
+// A desktop with a touch screen (SDL lists one once the window is open) starts with its
+// on-screen controls and their wording; any other starts with the keys.
+InputDevice deviceBeforeAnyInput() {
+    return SDL_GetNumTouchDevices() > 0 ? InputDevice::Touch : InputDevice::Keys;
 }
 
 void driveLoop(std::unique_ptr<WindowPlay> play) {

@@ -105,13 +105,28 @@ bool WindowPlay::begin(std::optional<Replay> replay) {
     world_ = buildGame(options_.contentDir, false);
     if (!world_) return false;
     render_ = &addWindowRendering(*world_, *window_);
+    render_->setTouchControlsFollowDevice(true);
     input_ = &windowInput(*world_, *window_, replay);
+    input_->assumeDevice(deviceBeforeAnyInput());
     interaction_.emplace(installInteraction(*world_, {false, options_.contentDir, {}}));
-    life_ = WindowLife([this](bool paused) { interaction_->audio.setPaused(paused); });
+    life_ = WindowLife([this](bool paused) { pauseChanged(paused); });
     const std::string scene = startScene(options_, replay);
     replay_ = std::move(replay);
     recording_ = startRecording(*world_, options_, scene);
     return world_->loadSceneNow(scene);
+}
+
+// Back from a stop for the window, a level waits on its pause panel. The moment is input, so a
+// recording replays it; a replay being watched plays on as it was recorded.
+void WindowPlay::pauseChanged(bool paused) {
+    interaction_->audio.setPaused(paused);
+    if (!paused && !replay_) input_->inject(InputEvent::returned());
+}
+
+void WindowPlay::setPageCovered(bool covered) {
+    if (input_->window().covered != covered)
+        input_->inject(
+            InputEvent::window(covered ? InputEventKind::Covered : InputEventKind::Uncovered));
 }
 
 bool WindowPlay::replayOver() const {
@@ -126,7 +141,6 @@ bool WindowPlay::turn() {
     if (!life_.shouldRunFrame(input_->window())) return true;
     render_->setPixelsPerScreenUnit(window_->pixelsPerScreenUnit());
     input_->setCanvas(window_->canvas());
-    render_->setHideTouchControls(input_->gamepadInUse());
     runFrame();
     if (options_.stateEvery > 0 && frames_ % options_.stateEvery == 0) printState(*world_, frames_);
     if (fullscreenKeyPressed(*input_)) window_->toggleFullscreen();

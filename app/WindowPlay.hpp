@@ -33,8 +33,11 @@ class WindowPlay {
 
     /// Input, then a frame unless the game is paused. False once the game has ended.
     bool turn();
-    /// The window is hidden or has lost focus: no frames run.
+    /// The window is hidden, has lost focus or is covered: no frames run.
     [[nodiscard]] bool paused() const { return life_.paused(); }
+    /// The page shows a card over the game (a phone held upright, asked to turn): the game
+    /// stops as for a hidden window, and comes back to its pause panel.
+    void setPageCovered(bool covered);
     /// After the last turn: a replay's end state and transform hash on stdout.
     void finish();
 
@@ -43,6 +46,7 @@ class WindowPlay {
     bool begin(std::optional<Replay> replay);
     void runFrame();
     void reportFrameTimes();
+    void pauseChanged(bool paused);
     [[nodiscard]] bool replayOver() const;
 
     RunOptions options_;
@@ -61,6 +65,10 @@ class WindowPlay {
 
 /// The window's size when it opens, in screen units.
 Vec2 firstWindowSize();
+
+/// What the player will most likely play with, asked of the screen before any input: Touch
+/// where there is a touch screen, else Keys.
+InputDevice deviceBeforeAnyInput();
 
 /// Turns `play` until the game ends: a loop of our own on the desktop, the browser's frame
 /// callback in a page (where this returns at once and the game runs on).

@@ -23,7 +23,11 @@ void PauseMenu::onCreate() {
 
 void PauseMenu::onFrame() {
     const Input* input = world().module<Input>();
-    if (input != nullptr && input->getKeyDown("Escape")) TogglePause();
+    if (input == nullptr) return;
+    if (input->getKeyDown("Escape"))
+        TogglePause();
+    else if (input->returnedThisFrame())
+        pauseOnReturn();
 }
 
 void PauseMenu::TogglePause() {
@@ -34,6 +38,13 @@ void PauseMenu::TogglePause() {
     // Resumes only the pause this menu made: a stop set by anything else is not ours to end.
     if (world().timeScale() != kPaused || !showsPausePanel()) return;
     if (Script* switcher = resume.get()) switcher->callMethod("changeObject");
+}
+
+// A player back from another app or tab finds the game waiting for them, not already lost.
+// Only live play pauses: a game already stopped or slowed keeps its own state, and with no panel
+// to resume from a pause would never end.
+void PauseMenu::pauseOnReturn() {
+    if (world().timeScale() == kNormalSpeed && pauseCanvas.get() != nullptr) pause();
 }
 
 void PauseMenu::pause() {

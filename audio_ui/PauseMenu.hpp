@@ -2,7 +2,8 @@
 // Escape pauses the game: the in-game interface gives way to the pause panel and time stops.
 // Escape again, or the panel's Resume button, goes back through the level's resume switch (a
 // `ChangeObjectOnStart` beside this script, with `resumeTime`); the panel's other buttons
-// decide how else the game goes on.
+// decide how else the game goes on. A game coming back from a stop for its window (another app,
+// a hidden tab, a phone turned upright) pauses the same way.
 
 #include "platform/World.hpp"
 
@@ -27,6 +28,7 @@ class PauseMenu : public Script {
     void TogglePause();
 
   private:
+    void pauseOnReturn();
     void pause();
     [[nodiscard]] bool showsPausePanel() const;
 };

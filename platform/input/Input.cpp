@@ -80,7 +80,13 @@ void Input::pollInput(World& /*world*/) {
     }
 }
 
+void Input::assumeDevice(InputDevice device) {
+    assumedDevice_ = device;
+    lastDevice_ = device;
+}
+
 void Input::beginFrame() {
+    returned_ = false;
     wentDown_.clear();
     wentUp_.clear();
     namedDown_.clear();
@@ -97,34 +103,38 @@ void Input::apply(const InputEvent& e) {
     switch (e.kind) {
         case InputEventKind::Key:
             setHeld(e.name, e.down);
+            if (e.down) lastDevice_ = InputDevice::Keys;
             break;
         case InputEventKind::PadButton:
             setHeld(padName(e.name), e.down);
-            if (e.down) gamepadInUse_ = true;
+            if (e.down) usePad();
             break;
         case InputEventKind::PadAxis:
             padAxes_[padName(e.name)] = std::clamp(e.value, -1.0f, 1.0f);
-            if (std::fabs(e.value) >= kStickThreshold) gamepadInUse_ = true;
+            if (std::fabs(e.value) >= kStickThreshold) usePad();
             break;
         case InputEventKind::Button:
             if (e.down && namedHeld_.insert(e.name).second) namedDown_.insert(e.name);
             if (!e.down && namedHeld_.erase(e.name) > 0) namedUp_.insert(e.name);
             break;
         case InputEventKind::Touch:
-            gamepadInUse_ = false;
+            useTouch();
             pointer_ = e.position;
             applyTouch(e.finger, e.phase, e.position);
             break;
         case InputEventKind::MouseButton:
             if (e.down == mouseDown_) break;
             mouseDown_ = e.down;
-            gamepadInUse_ = false;
+            useTouch();
             pointer_ = e.position;
             applyTouch(kMouseTouchId, e.down ? TouchPhase::Began : TouchPhase::Ended, e.position);
             break;
         case InputEventKind::MouseMove:
             pointer_ = e.position;
             if (mouseDown_) applyTouch(kMouseTouchId, TouchPhase::Moved, e.position);
+            break;
+        case InputEventKind::Returned:
+            returned_ = true;
             break;
         default:
             break;
@@ -145,16 +155,33 @@ void Input::applyWindow(const InputEvent& e) {
         case InputEventKind::Shown:
             window_.visible = true;
             break;
+        case InputEventKind::Covered:
+            window_.covered = true;
+            break;
+        case InputEventKind::Uncovered:
+            window_.covered = false;
+            break;
         case InputEventKind::CloseRequested:
             window_.closeRequested = true;
             break;
         case InputEventKind::PadRemoved:
             gamepadInUse_ = false;
+            if (lastDevice_ == InputDevice::Pad) lastDevice_ = assumedDevice_;
             padAxes_.clear();
             break;
         default:
             break;
     }
+}
+
+void Input::usePad() {
+    gamepadInUse_ = true;
+    lastDevice_ = InputDevice::Pad;
+}
+
+void Input::useTouch() {
+    gamepadInUse_ = false;
+    lastDevice_ = InputDevice::Touch;
 }
 
 void Input::tapKey(const std::string& key) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/FrameModule.hpp"
+#include "platform/input/InputDevice.hpp"
 #include "platform/input/InputEvent.hpp"
 
 /// Where events come from. `pump` may be called any number of times (the app loop pumps while
@@ -37,6 +38,8 @@ struct Touch {
 struct WindowState {
     bool focused = true;
     bool visible = true;
+    /// The page shows a card over the game (a phone held upright): as good as hidden.
+    bool covered = false;
     /// Stays set until the app loop acts on it.
     bool closeRequested = false;
 };
@@ -97,12 +100,24 @@ class Input : public FrameModule {
     [[nodiscard]] Vec2 canvas() const { return canvas_; }
     void setCanvas(Vec2 canvas) { canvas_ = canvas; }
 
-    // ---- gamepad and window ----------------------------------------------------------------
-    /// A pad was used since the last touch or click: on-screen controls hide and ignore touches.
+    // ---- the device in use, gamepad and window ----------------------------------------------
+    /// What the player last played with: a touch or a click is Touch, a key going down Keys, a
+    /// pad button or a stick pushed past half Pad. On-screen buttons standing in for keys
+    /// (tapKey) are touches. Before any input it is what assumeDevice said, else Touch: the
+    /// game is made for phones, and headless runs stay with that so their pictures never depend
+    /// on the machine.
+    [[nodiscard]] InputDevice lastDevice() const { return lastDevice_; }
+    /// The device to expect before the player touches anything (the app asks the screen); call
+    /// it before the first frame. Also what the game falls back to when the last pad goes away.
+    void assumeDevice(InputDevice device);
+    /// A pad was used since the last touch or click: on-screen controls ignore touches.
     [[nodiscard]] bool gamepadInUse() const { return gamepadInUse_; }
     /// A pad stick's reading, -1..1 ("Pad LeftX", "Pad LeftY", up positive); 0 when unheard.
     [[nodiscard]] float padAxis(std::string_view axis) const;
     [[nodiscard]] const WindowState& window() const { return window_; }
+    /// The game came back this frame from stopping for its window (a Returned event): a level
+    /// shows its pause panel rather than play straight on.
+    [[nodiscard]] bool returnedThisFrame() const { return returned_; }
     void acknowledgeCloseRequest() { window_.closeRequested = false; }
 
     /// The gameplay events applied this frame, in order (what a recording writes).
@@ -112,6 +127,8 @@ class Input : public FrameModule {
     void beginFrame();
     void apply(const InputEvent& event);
     void applyWindow(const InputEvent& event);
+    void usePad();
+    void useTouch();
     void setHeld(const std::string& name, bool down);
     void applyTouch(long long id, TouchPhase phase, Vec2 position);
     [[nodiscard]] const std::vector<std::string>& bound(const std::string& name) const;
@@ -137,5 +154,8 @@ class Input : public FrameModule {
     Vec2 pointer_{};
     Vec2 canvas_{1920.0f, 1080.0f};
     bool gamepadInUse_ = false;
+    InputDevice assumedDevice_ = InputDevice::Touch;
+    InputDevice lastDevice_ = InputDevice::Touch;
+    bool returned_ = false;
     WindowState window_;
 };

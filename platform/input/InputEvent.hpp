@@ -17,10 +17,15 @@ enum class InputEventKind {
     PadAxis,       // name ("LeftX", "LeftY"), value -1..1 (y up)
     PadConnected,  // a gamepad was plugged in
     PadRemoved,    // the last gamepad went away
+    // The game comes back after stopping for its window (hidden, unfocused, covered): gameplay
+    // input, so a recording keeps the moment and its replay pauses there too.
+    Returned,
     FocusLost,
     FocusGained,
     Hidden,
     Shown,
+    Covered,  // the page shows a card over the game (a phone held upright)
+    Uncovered,
     CloseRequested,
 };
 
@@ -83,6 +88,11 @@ struct InputEvent {
         e.value = axisValue;
         return e;
     }
+    static InputEvent returned() {
+        InputEvent e;
+        e.kind = InputEventKind::Returned;
+        return e;
+    }
     static InputEvent window(InputEventKind windowKind) {
         InputEvent e;
         e.kind = windowKind;
@@ -94,6 +104,6 @@ struct InputEvent {
         return kind == InputEventKind::Key || kind == InputEventKind::Button ||
                kind == InputEventKind::Touch || kind == InputEventKind::MouseButton ||
                kind == InputEventKind::MouseMove || kind == InputEventKind::PadButton ||
-               kind == InputEventKind::PadAxis;
+               kind == InputEventKind::PadAxis || kind == InputEventKind::Returned;
     }
 };

@@ -1,6 +1,7 @@
 #pragma once
-// The game stops while its window is hidden or unfocused: no frame runs, sound pauses, and the
-// first frame after coming back covers no paused time. The app loop asks this each turn.
+// The game stops while its window is hidden, unfocused or covered by the page's card (a phone
+// held upright): no frame runs, sound pauses, and the first frame after coming back covers no
+// paused time. The app loop asks this each turn.
 
 #include <chrono>
 #include <functional>
@@ -15,7 +16,7 @@ class WindowLife {
 
     /// Whether a frame may run now. Call once per loop turn, after Input::collect.
     bool shouldRunFrame(const WindowState& window) {
-        const bool pause = !window.focused || !window.visible;
+        const bool pause = !window.focused || !window.visible || window.covered;
         if (pause != paused_) {
             paused_ = pause;
             if (!paused_) last_ = Clock::now();  // the paused stretch is not game time

@@ -13,6 +13,7 @@
 #include "platform/animation/Animator.hpp"
 #include "platform/animation/ContentAssets.hpp"
 #include "platform/camera/Camera.hpp"
+#include "platform/input/Input.hpp"
 #include "platform/render/RenderParts.hpp"
 #include "platform/ui/Widgets.hpp"
 
@@ -80,6 +81,9 @@ class Painter {
     Painter(Renderer& renderer, ContentAssets& assets, TextureOfSheet& textures,
             TerrainLooks& looks, ScreenRect view)
         : renderer_(renderer), assets_(assets), textures_(textures), looks_(looks), view_(view) {}
+
+    /// Texts that carry a wording per device show the one for `device`.
+    void setWording(InputDevice device) { wording_ = device; }
 
     void setCamera(Vec2 centre, float orthographicSize) {
         centre_ = centre;
@@ -297,9 +301,9 @@ class Painter {
         if (const auto* image = dynamic_cast<const UiImage*>(&w))
             return box(image->rect, image->picture, image->color);
         if (const auto* t = dynamic_cast<const UiText*>(&w)) {
-            if (!t->text.empty())
-                renderer_.drawText(t->text, readable(t->fontSize * canvasScale()),
-                                   clamped(t->color), canvasToPixel(t->rect.centre(canvas())),
+            if (const std::string& text = t->shownText(wording_); !text.empty())
+                renderer_.drawText(text, readable(t->fontSize * canvasScale()), clamped(t->color),
+                                   canvasToPixel(t->rect.centre(canvas())),
                                    t->rect.sizeIn(canvas()).x * canvasScale());
             return;
         }
@@ -416,6 +420,7 @@ class Painter {
     ScreenRect view_;
     Vec2 centre_{0, 0};
     float pixelsPerUnit_ = 0.0f;
+    InputDevice wording_ = InputDevice::Touch;
 };
 
 using WorldPart = std::variant<const SpriteRenderer*, const ShapeRenderer*, const TerrainRenderer*,
@@ -513,6 +518,10 @@ void RenderModule::drawFrame(World& world) {
     Camera* camera = Camera::main(world);
     renderer_.beginFrame(camera != nullptr ? camera->backgroundColor : kBarColour);
     Painter painter(renderer_, assets_, textureOfSheet_, terrainLooks_, view);
+    const Input* input = world.module<Input>();
+    const InputDevice device = input != nullptr ? input->lastDevice() : InputDevice::Touch;
+    painter.setWording(device);
+    const bool hideControls = controlsFollowDevice_ && device != InputDevice::Touch;
     const SceneParts parts = gather(world);
     if (camera != nullptr) {
         const float s = pixelsPerScreenUnit_;
@@ -528,7 +537,7 @@ void RenderModule::drawFrame(World& world) {
         for (const Light2D* l : parts.lights) painter.light(*l);
     }
     for (const UiWidget* w : parts.widgets)
-        if (!hideTouchControls_ || !isTouchControl(*w)) painter.widget(*w);
+        if (!hideControls || !isTouchControl(*w)) painter.widget(*w);
     // Real time, not game time: a scene loaded slowed or paused still comes out of the dark.
     const auto sinceLoad = static_cast<float>(world.time().unscaledTime - sceneLoadedAt_);
     if (sinceLoad < kSceneFadeSeconds) painter.veil(1.0f - sinceLoad / kSceneFadeSeconds);

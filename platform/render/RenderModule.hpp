@@ -1,7 +1,8 @@
 #pragma once
 // Frame stage 9: draws the world through the main camera, then 2D lights, then the interface
 // canvas, into a Renderer. In a window it draws every frame; headless only the frames a
-// screenshot is due (drawNextFrame), so a long replay costs no drawing.
+// screenshot is due (drawNextFrame), so a long replay costs no drawing. Texts with a wording per
+// device show the one for the device the World's Input module last heard (Touch without one).
 
 #include <map>
 #include <memory>
@@ -44,8 +45,10 @@ class RenderModule : public FrameModule {
     [[nodiscard]] Renderer& renderer() const { return renderer_; }
     /// Target pixels per screen unit (pointer coordinates): above 1 on high-DPI windows.
     void setPixelsPerScreenUnit(float scale) { pixelsPerScreenUnit_ = scale > 0.0f ? scale : 1.0f; }
-    /// While a gamepad is in use the on-screen controls (touchControl) are not drawn.
-    void setHideTouchControls(bool hide) { hideTouchControls_ = hide; }
+    /// true (a window): the on-screen controls (touchControl) are drawn only while fingers are
+    /// in use, not while the keyboard or a pad is. false (headless; default): always drawn, so
+    /// pictures show them whatever a replay presses.
+    void setTouchControlsFollowDevice(bool follow) { controlsFollowDevice_ = follow; }
 
     /// Puts every Animator's pose on its SpriteRenderer and records trails (scaled time).
     void late(World& world, float scaledDelta) override;
@@ -63,7 +66,7 @@ class RenderModule : public FrameModule {
     bool drawNext_ = false;
     long framesDrawn_ = 0;
     float pixelsPerScreenUnit_ = 1.0f;
-    bool hideTouchControls_ = false;
+    bool controlsFollowDevice_ = false;
     /// Real seconds (World time) of the last scene load; far back before the first.
     double sceneLoadedAt_ = -1.0e9;
     TextureOfSheet textureOfSheet_;

@@ -277,10 +277,13 @@ UiWidget* makeWidget(SceneObject& o, const json& j, const std::string& type, Fie
     if (type == "text") {
         refuseUnknownKeys(j,
                           {"type", "anchor", "offset", "size", "stretch", "sortingOrder", "text",
-                           "color", "fontSize"},
+                           "touchText", "keyText", "padText", "color", "fontSize"},
                           r);
         auto* w = o.addPart<UiText>();
         readKey(j, "text", w->text, r);
+        readKey(j, "touchText", w->touchText, r);
+        readKey(j, "keyText", w->keyText, r);
+        readKey(j, "padText", w->padText, r);
         readKey(j, "color", w->color, r);
         readSize(j, "fontSize", w->fontSize, r, true);
         return w;

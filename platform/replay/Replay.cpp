@@ -173,8 +173,12 @@ InputEvent readEvent(const std::vector<std::string_view>& w) {
         return InputEvent::padAxis(knownName(std::string(w[2]), isPadAxis, "gamepad stick"),
                                    number(w[3], -1.0f, 1.0f));
     }
+    if (kind == "returned") {
+        needWords(w, 2, "FRAME returned");
+        return InputEvent::returned();
+    }
     throw Fault{"unknown input \"" + std::string(kind) +
-                "\" (expected key, button, touch, mouse, pad or padaxis)"};
+                "\" (expected key, button, touch, mouse, pad, padaxis or returned)"};
 }
 
 void readLine(const std::vector<std::string_view>& w, Replay& replay) {
@@ -311,6 +315,8 @@ std::string replayLine(long frame, const InputEvent& e) {
             v << e.value;
             return f + "padaxis " + e.name + " " + v.str();
         }
+        case InputEventKind::Returned:
+            return f + "returned";
         default:
             return {};
     }

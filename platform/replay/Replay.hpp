@@ -14,12 +14,14 @@
 //   240 button Jump down
 //   250 pad A down
 //   260 padaxis LeftX 0.8
+//   300 returned
 //
 // "scene" names the scene to start in and "end" the frame to stop at (both optional). Key names
 // are the keyboard's ("Left Shift", "Escape"); a touch has a finger id, a phase (began, moved,
 // ended) and canvas x y; the mouse goes down, up or moves; "button" presses a named input
-// directly; "pad" is a gamepad button and "padaxis" a stick from -1 to 1. Canvas units are
-// 1920 x 1080 with the origin bottom left, whatever the window's size.
+// directly; "pad" is a gamepad button and "padaxis" a stick from -1 to 1; "returned" is the game
+// coming back from a stop for its window (the level pauses there). Canvas units are 1920 x 1080
+// with the origin bottom left, whatever the window's size.
 
 #include <cstdint>
 #include <iosfwd>

@@ -12,6 +12,7 @@
 #include "platform/Component.hpp"
 #include "platform/EventList.hpp"
 #include "platform/Types.hpp"
+#include "platform/input/InputDevice.hpp"
 
 /// The canvas of a 16:9 view, the shape the interface is laid out for (replays and headless runs
 /// use it).
@@ -66,8 +67,26 @@ class UiImage : public UiWidget {
 class UiText : public UiWidget {
   public:
     std::string text;
+    /// A hint names the controls the player is using: these wordings stand in for `text` while
+    /// fingers, the keyboard or a pad are in use (empty: `text`; a pad falls back on the keys).
+    std::string touchText;
+    std::string keyText;
+    std::string padText;
     Rgba color{1, 1, 1, 1};
     float fontSize = 48.0f;  // canvas units
+
+    [[nodiscard]] const std::string& shownText(InputDevice device) const {
+        const std::string& keys = keyText.empty() ? text : keyText;
+        switch (device) {
+            case InputDevice::Touch:
+                return touchText.empty() ? text : touchText;
+            case InputDevice::Keys:
+                return keys;
+            case InputDevice::Pad:
+                return padText.empty() ? keys : padText;
+        }
+        return text;
+    }
 };
 
 class UiSlider : public UiWidget {
@@ -106,7 +125,8 @@ class UiButton : public UiWidget {
     std::string clickSound;
     /// Drawn pressed while a finger or the mouse holds it.
     bool held = false;
-    /// Hidden (and not pressable by touch) while a gamepad is in use.
+    /// An on-screen control of a touch screen: in a window hidden while the keys or a pad play,
+    /// and not pressable by touch while a pad does. A menu's buttons are none.
     bool touchControl = true;
     /// The finger (or mouse) holding it, -1 for none.
     long long finger = -1;
@@ -123,7 +143,7 @@ class UiJoystick : public UiWidget {
     Vec2 knob{0.0f, 0.0f};
     /// The deflection at which an output reaches 1.
     float radius = 110.0f;
-    /// Hidden while a gamepad is in use.
+    /// In a window hidden while the keys or a pad play.
     bool touchControl = true;
     /// The finger holding it (-1: none); other fingers stay free for buttons.
     long long finger = -1;

@@ -2,6 +2,7 @@
 
 #include "platform/Log.hpp"
 #include "platform/input/Input.hpp"
+#include "platform/input/WindowLife.hpp"
 #include "tests/support/Recorder.hpp"
 
 namespace {
@@ -174,4 +175,85 @@ TEST_F(InputFrames, WindowEventsAreStateForTheLoop) {
     EXPECT_TRUE(input.window().closeRequested);
     input.acknowledgeCloseRequest();
     EXPECT_FALSE(input.window().closeRequested);
+}
+
+namespace {
+struct DeviceCase {
+    const char* what;
+    InputDevice assumed;
+    std::vector<InputEvent> events;  // in order, one frame each
+    InputDevice expected;
+};
+}  // namespace
+
+TEST_F(InputFrames, TheDeviceInUseIsTheOneLastPlayedWith) {
+    using enum InputDevice;
+    const auto key = [](const char* k, bool down) { return InputEvent::key(k, down); };
+    const auto finger = [](TouchPhase phase) { return InputEvent::touch(1, phase, {5, 5}); };
+    const InputEvent padGone = InputEvent::window(InputEventKind::PadRemoved);
+    const std::vector<DeviceCase> cases = {
+        {"headless, before any input", Touch, {}, Touch},
+        {"a desktop, before any input", Keys, {}, Keys},
+        {"a key", Touch, {key("D", true)}, Keys},
+        {"a key let go is no new use",
+         Touch,
+         {key("D", true), finger(TouchPhase::Began), finger(TouchPhase::Ended), key("D", false)},
+         Touch},
+        {"a touch after a key", Keys, {key("Space", true), finger(TouchPhase::Began)}, Touch},
+        {"a click", Keys, {InputEvent::mouseButton(true, {5, 5})}, Touch},
+        {"the mouse only moving", Keys, {InputEvent::mouseMove({5, 5})}, Keys},
+        {"a pad button", Touch, {InputEvent::padButton("X", true)}, Pad},
+        {"a pad stick past half", Keys, {InputEvent::padAxis("LeftX", -0.8f)}, Pad},
+        {"a pad stick drifting", Keys, {InputEvent::padAxis("LeftX", 0.3f)}, Keys},
+        {"a key after the pad", Touch, {InputEvent::padButton("A", true), key("E", true)}, Keys},
+        {"the pad unplugged", Keys, {InputEvent::padButton("A", true), padGone}, Keys},
+        {"the pad unplugged after a key",
+         Touch,
+         {InputEvent::padButton("A", true), key("E", true), padGone},
+         Keys},
+    };
+    for (const DeviceCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        World fresh;
+        Input& in = fresh.addModule(std::make_unique<Input>());
+        in.assumeDevice(c.assumed);
+        for (const InputEvent& e : c.events) {
+            in.inject(e);
+            frame(fresh);
+        }
+        EXPECT_EQ(in.lastDevice(), c.expected);
+    }
+}
+
+TEST_F(InputFrames, AnOnScreenButtonTappingItsKeyLeavesTheFingersInUse) {
+    input.assumeDevice(InputDevice::Keys);
+    input.inject(InputEvent::touch(1, TouchPhase::Began, {5, 5}));
+    frame(world);
+    input.tapKey("E");
+    EXPECT_TRUE(input.getKeyDown("E"));
+    EXPECT_EQ(input.lastDevice(), InputDevice::Touch);
+}
+
+TEST_F(InputFrames, TheGameComingBackIsInputOfOneFrame) {
+    input.inject(InputEvent::returned());
+    EXPECT_FALSE(input.returnedThisFrame());  // gameplay input waits for its frame
+    frame(world);
+    EXPECT_TRUE(input.returnedThisFrame());
+    ASSERT_EQ(input.frameEvents().size(), 1u);  // so a recording keeps it
+    EXPECT_EQ(input.frameEvents()[0].kind, InputEventKind::Returned);
+    EXPECT_EQ(input.lastDevice(), InputDevice::Touch);
+    frame(world);
+    EXPECT_FALSE(input.returnedThisFrame());
+}
+
+TEST_F(InputFrames, ACardOverThePageStopsTheGameAsAHiddenWindowDoes) {
+    WindowLife life;
+    EXPECT_TRUE(life.shouldRunFrame(input.window()));
+    input.inject(InputEvent::window(InputEventKind::Covered));
+    EXPECT_TRUE(input.window().covered);
+    EXPECT_FALSE(life.shouldRunFrame(input.window()));
+    EXPECT_TRUE(life.paused());
+    input.inject(InputEvent::window(InputEventKind::Uncovered));
+    EXPECT_TRUE(life.shouldRunFrame(input.window()));
+    EXPECT_TRUE(input.frameEvents().empty());  // the card itself is no gameplay input
 }

@@ -261,3 +261,45 @@ TEST_F(Widgets, ATapCountsBesideAThumbThatRestsWhereNoControlIsYet) {
     ASSERT_NE(tap, nullptr);
     EXPECT_EQ(tap->id, 2);
 }
+
+TEST_F(Widgets, AfterTheKeysTheFirstTouchOnAControlPressesIt) {
+    input.assumeDevice(InputDevice::Keys);
+    input.inject(InputEvent::key("D", true));
+    frame(world);
+    ASSERT_EQ(input.lastDevice(), InputDevice::Keys);
+    // The controls are away while the keys play; the touch that brings them back counts.
+    touch(1, TouchPhase::Began, kButtonCentre);
+    frame(world);
+    EXPECT_EQ(input.lastDevice(), InputDevice::Touch);
+    EXPECT_TRUE(button->held);
+    touch(1, TouchPhase::Ended, kButtonCentre);
+    frame(world);
+    EXPECT_EQ(recorder->pings, 1);
+}
+
+TEST(UiTextWording, ShowsTheWordingForTheDeviceInUse) {
+    struct Case {
+        const char* what;
+        std::string text, touchText, keyText, padText;
+        std::string touch, keys, pad;  // shown for each device
+    };
+    const std::vector<Case> cases = {
+        {"one text for all", "Thorns hurt", "", "", "", "Thorns hurt", "Thorns hurt",
+         "Thorns hurt"},
+        {"all three wordings", "", "the fang", "B", "X", "the fang", "B", "X"},
+        {"a pad falls back on the keys", "", "tap", "E", "", "tap", "E", "E"},
+        {"a missing wording falls back on the text", "Bite", "the fang", "", "", "the fang", "Bite",
+         "Bite"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        UiText t;
+        t.text = c.text;
+        t.touchText = c.touchText;
+        t.keyText = c.keyText;
+        t.padText = c.padText;
+        EXPECT_EQ(t.shownText(InputDevice::Touch), c.touch);
+        EXPECT_EQ(t.shownText(InputDevice::Keys), c.keys);
+        EXPECT_EQ(t.shownText(InputDevice::Pad), c.pad);
+    }
+}

@@ -104,3 +104,53 @@ TEST(PauseMenu, WithoutItsPanelsEscapeStillStopsTime) {
     stage.pressKey("Escape");
     EXPECT_FLOAT_EQ(stage.world.timeScale(), 0.0f);
 }
+
+// Back from another app, a hidden tab or a phone turned upright: the window's return reaches the
+// game as input of its own.
+namespace {
+void comeBack(Stage& stage) {
+    stage.input->inject(InputEvent::returned());
+    stage.frames();
+}
+}  // namespace
+
+TEST(PauseMenu, ComingBackToLivePlayShowsThePausePanel) {
+    PausableLevel level;
+    level.frames(10);
+    comeBack(level);
+    EXPECT_TRUE(level.paused());
+    level.frames(10);  // and it waits there: only the panel's buttons resume
+    EXPECT_TRUE(level.paused());
+}
+
+TEST(PauseMenu, ComingBackLeavesAGameNotInLivePlayAsItWas) {
+    struct Case {
+        const char* what;
+        std::function<void(PausableLevel&)> before;
+        float timeScale;  // afterwards
+        bool panel;
+    };
+    const std::vector<Case> cases = {
+        {"already paused: it stays paused, not resumed",
+         [](PausableLevel& l) { l.pressKey("Escape"); }, 0.0f, true},
+        {"a dying player's slow motion", [](PausableLevel& l) { l.world.setTimeScale(0.3f); }, 0.3f,
+         false},
+        {"stopped by a level script", [](PausableLevel& l) { l.world.setTimeScale(0.0f); }, 0.0f,
+         false},
+        {"the menu switched off (the ending)",
+         [](PausableLevel& l) { l.menu->object().setActive(false); }, 1.0f, false},
+        {"a menu with no panel to resume from", [](PausableLevel& l) { l.menu->pauseCanvas = {}; },
+         1.0f, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PausableLevel level;
+        level.frames();
+        c.before(level);
+        level.frames(2);
+        comeBack(level);
+        level.frames(2);
+        EXPECT_FLOAT_EQ(level.world.timeScale(), c.timeScale);
+        EXPECT_EQ(level.pausePanel->activeSelf(), c.panel);
+    }
+}

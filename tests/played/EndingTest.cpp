@@ -103,20 +103,39 @@ TEST(Level5Ending, WaitsForAsLongAsTheLastNoteIsRead) {
     EXPECT_NEAR(level.object("Player").position().x, readAt, 0.01f);
 }
 
-TEST(Level5Ending, EscapeDoesNotPauseItNorBringTheButtonsBack) {
+struct PauseAsked {
+    const char* name;
+    void (*ask)(support::ShippedLevel&);
+};
+
+class PauseDuringTheEnding : public testing::TestWithParam<PauseAsked> {};
+
+TEST_P(PauseDuringTheEnding, DoesNotPauseItNorBringTheButtonsBack) {
     support::ShippedLevel level("Level 5");
     readTheLastNote(level);
     pressKey(level, "E");
     level.seconds(2.0f);
     ASSERT_FALSE(shown(level, "HUD"));
-    pressKey(level, "Escape");
+    GetParam().ask(level);
     level.seconds(0.5f);
     EXPECT_FALSE(shown(level, "HUD"));
     EXPECT_FALSE(shown(level, "Controls"));
+    EXPECT_FALSE(shown(level, "Pause Panel"));
     EXPECT_FLOAT_EQ(level.world().timeScale(), 1.0f) << "not paused";
     EXPECT_TRUE(
         level.framesUntil([&] { return level.world().activeSceneName() == "MainMenu"; }, 15.0f));
 }
+
+// Escape, and the game coming back from another app or a hidden tab.
+INSTANTIATE_TEST_SUITE_P(
+    Level5Ending, PauseDuringTheEnding,
+    testing::Values(PauseAsked{"Escape", [](support::ShippedLevel& l) { pressKey(l, "Escape"); }},
+                    PauseAsked{"ComingBack",
+                               [](support::ShippedLevel& l) {
+                                   l.world().module<Input>()->inject(InputEvent::returned());
+                                   l.frames();
+                               }}),
+    [](const testing::TestParamInfo<PauseAsked>& info) { return std::string(info.param.name); });
 
 struct Skip {
     const char* name;

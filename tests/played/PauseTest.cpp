@@ -2,6 +2,8 @@
 // panel's Resume button brings the level back at normal speed with its interface.
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "audio_ui/PauseMenu.hpp"
 #include "tests/support/ShippedLevel.hpp"
 
@@ -62,4 +64,38 @@ TEST(ShippedPause, EscapeOrResumeBringsEveryLevelBack) {
         EXPECT_TRUE(menu.callMethod("TogglePause"));
         expectRunning(level);
     }
+}
+
+// Back from another app or a hidden tab (the window's return, as a recording keeps it), every
+// level waits on its pause panel until Resume is clicked.
+TEST(ShippedPause, ComingBackShowsEveryLevelsPausePanel) {
+    const char* const kComeBackThenResume =
+        "200 returned\n320 mouse down 960 540\n321 mouse up 960 540\n";
+    struct Moment {
+        int frame;
+        bool paused;
+    };
+    // Live until the return, paused long after it, live again once Resume is clicked.
+    const Moment moments[] = {{200, false}, {300, true}, {330, false}};
+    for (const char* scene : {"Level 1", "Level 2", "Level 3", "Level 4", "Level 5", "Trial"}) {
+        SCOPED_TRACE(scene);
+        support::ShippedLevel level(scene, kComeBackThenResume);
+        int frame = 0;
+        for (const Moment& m : moments) {
+            level.frames(m.frame - std::exchange(frame, m.frame));
+            SCOPED_TRACE(m.frame);
+            m.paused ? expectPaused(level) : expectRunning(level);
+        }
+    }
+}
+
+TEST(ShippedPause, ComingBackToTheMenuLeavesItPlaying) {
+    support::ShippedLevel menu("MainMenu",
+                               "end 600\n100 returned\n300 key Return down\n302 key Return up\n");
+    menu.frames(160);
+    EXPECT_FLOAT_EQ(menu.world().timeScale(), 1.0f);
+    EXPECT_EQ(menu.world().find("Pause Panel"), nullptr);
+    // Still answering: Return starts the forest as ever.
+    EXPECT_TRUE(
+        menu.framesUntil([&] { return menu.world().activeSceneName() == "Level 1"; }, 5.0f));
 }

@@ -16,6 +16,7 @@
 #include "platform/animation/ContentAssets.hpp"
 #include "platform/backends/SdlRenderer.hpp"
 #include "platform/camera/Camera.hpp"
+#include "platform/input/Input.hpp"
 #include "platform/render/RenderModule.hpp"
 #include "platform/render/RenderParts.hpp"
 #include "platform/ui/Widgets.hpp"
@@ -391,4 +392,53 @@ TEST_F(RenderScene, ANewSceneRisesOutOfBlackInAFractionOfASecond) {
         SDL_FreeSurface(std::exchange(picture, nullptr));
     }
     EXPECT_GT(last, 240) << "the fade is over";
+}
+
+TEST_F(RenderScene, InAWindowTheTouchControlsShowOnlyWhileFingersPlay) {
+    Input& input = world.addModule(std::make_unique<Input>());
+    auto* button = world.createObject("Bite Button").addPart<UiButton>();
+    button->rect.size = {400, 400};
+    button->color = {1, 0, 0, 1};
+    const Vec2 middle = canvasToPixel({kCanvasWidth / 2, kCanvasHeight / 2});
+    const Rgb red{255, 0, 0}, background{26, 26, 26};
+    struct Step {
+        const char* what;
+        bool follow;
+        std::vector<InputEvent> events;
+        Rgb expected;
+    };
+    const std::vector<Step> steps = {
+        {"headless, a key: pictures keep the controls", false, {InputEvent::key("D", true)}, red},
+        {"a window, the keys in use", true, {InputEvent::key("A", true)}, background},
+        {"a window, a pad in use", true, {InputEvent::padButton("X", true)}, background},
+        {"a window, a finger back", true, {InputEvent::touch(1, TouchPhase::Began, {5, 5})}, red},
+        {"a window, a click after a key",
+         true,
+         {InputEvent::key("E", true), InputEvent::mouseButton(true, {5, 5})},
+         red},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        module->setTouchControlsFollowDevice(s.follow);
+        for (const InputEvent& e : s.events) input.inject(e);
+        shoot();
+        expectNear(middle, s.expected, s.what);
+        SDL_FreeSurface(std::exchange(picture, nullptr));
+    }
+}
+
+TEST_F(RenderScene, AHintShowsTheWordingOfTheDeviceInUse) {
+    Input& input = world.addModule(std::make_unique<Input>());
+    Camera::main(world)->backgroundColor = {1, 1, 1, 1};
+    auto* hint = world.createObject("Hint").addPart<UiText>();
+    hint->touchText = "the fang";  // nothing for the keys: the keyboard's frame stays blank
+    hint->fontSize = 60.0f;
+    hint->color = {0, 0, 0, 1};
+    hint->rect.size = {1600, 100};
+    shoot();
+    EXPECT_EQ(inkedRows(*renderer, kWidth, kHeight).size(), 1u) << "drawn for fingers";
+    SDL_FreeSurface(std::exchange(picture, nullptr));
+    input.inject(InputEvent::key("B", true));
+    shoot();
+    EXPECT_TRUE(inkedRows(*renderer, kWidth, kHeight).empty()) << "nothing for the keys";
 }

@@ -134,7 +134,8 @@ TEST_F(Replays, WrittenLinesReadBackAsTheSameEvents) {
         InputEvent::mouseMove({3, 4}),
         InputEvent::mouseButton(false, {5, 6}),
         InputEvent::padButton("Start", true),
-        InputEvent::padAxis("LeftY", -0.5f)};
+        InputEvent::padAxis("LeftY", -0.5f),
+        InputEvent::returned()};
     std::string text = replayHeader("Level 1");
     for (const InputEvent& e : events) text += replayLine(7, e) + "\n";
     const Replay back = parsed(text);
@@ -163,6 +164,7 @@ TEST_F(Replays, AMalformedReplayIsRefusedNamingItsLine) {
         {"tolvaren replay 1\n1 touch 1 began 2\n", "line 2: wrong number of words"},
         {"tolvaren replay 1\n1 padaxis LeftX 3\n", "line 2: \"3\" is not a number in range"},
         {"tolvaren replay 1\n1 jump\n", "line 2: unknown input \"jump\""},
+        {"tolvaren replay 1\n1 returned twice\n", "line 2: wrong number of words"},
         {"tolvaren replay 1\nend 10\n\n20 key D down\n",
          "line 2: end 10 comes before the last input"},
         {"tolvaren replay 1\n1 key Hyperspace down\n", "line 2: \"Hyperspace\" is not a key"},

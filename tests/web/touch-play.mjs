@@ -477,10 +477,81 @@ async function chaptersToLevelFour(browser) {
 // Held upright, a phone is asked to turn.
 async function portrait(browser) {
   const { game } = await startPage(browser, 360, 740, "state=30");
-  await game.until("the menu", (s) => s.scene === "MainMenu");
+  // Behind the card the game waits: it writes no state line until the phone is turned.
+  await game.line(/^page: game started/);
   const card = await game.page.$eval("#turn", (e) => getComputedStyle(e).display);
   await game.shot("portrait");
   check(card === "flex", "in portrait the page asks to turn the phone");
+  await game.page.close();
+}
+
+// ---- the phone's moments: turned upright, another app or tab, back again -------------------
+/// Stands the page upright (the card asks to turn the phone) or lays it down again.
+async function turn(game, upright) {
+  const [long, short] = [Math.max(game.width, game.height), Math.min(game.width, game.height)];
+  await game.page.setViewport({ width: upright ? short : long, height: upright ? long : short,
+                                hasTouch: true, isMobile: true, deviceScaleFactor: 1 });
+}
+
+/// The frames the game runs in `seconds` of the page's own time.
+async function framesWithin(game, seconds) {
+  await new Promise((done) => setTimeout(done, 300));  // lines already on their way
+  const from = game.state.frame;
+  await new Promise((done) => setTimeout(done, seconds * 1000));
+  return game.state.frame - from;
+}
+
+/// Level 1 from its start, the animal released: what the phone shows first.
+async function levelOneOnAPhone(browser, width, height) {
+  const { game } = await startPage(browser, width, height, "scene=Level%201&state=5&fixedstep=1");
+  await game.until("Level 1", (s) => s.scene === "Level 1" && s.health > 0);
+  await game.frames(30);
+  const coarse = await game.page.evaluate(() => matchMedia("(pointer: coarse)").matches);
+  return { game, coarse };
+}
+
+// Turned upright mid-level the game waits behind the card, and turned back it shows the pause
+// panel: the player resumes with the panel's own button. On the way, the first hint in the
+// phone's wording.
+async function turnedUpright(browser, width, height) {
+  const { game, coarse } = await levelOneOnAPhone(browser, width, height);
+  await game.shot("hint-touch");
+  check(coarse, `a phone's page starts with the touch wording (${width} x ${height})`);
+  await turn(game, true);
+  const upright = await framesWithin(game, 3);
+  // Read once the page has heard of its new shape.
+  const card = await game.page.$eval("#turn", (e) => getComputedStyle(e).display);
+  await game.shot("upright");
+  check(card === "flex" && upright === 0,
+        `upright, the card shows (${card}) and no frames run (${upright} in 3 s)`);
+  await turn(game, false);
+  await game.frames(10);
+  await game.shot("turned-back");
+  check(game.state.timeScale === 0, "turned back, the pause panel shows");
+  await game.tap(game.at(...CONTROLS.resume));
+  await game.until("resumed", (s) => s.timeScale === 1);
+  check(true, "the panel's Resume button plays on");
+  await game.page.close();
+  return upright;
+}
+
+// Another tab or app in front, then the game's tab again: the pause panel shows.
+async function hiddenTabComesBackPaused(browser, width, height) {
+  const { game } = await levelOneOnAPhone(browser, width, height);
+  // Headless Chromium keeps its one tab visible; the page is told as a browser tells it.
+  const setHidden = (hidden) => game.page.evaluate((h) => {
+    Object.defineProperty(document, "hidden", { value: h, configurable: true });
+    Object.defineProperty(document, "visibilityState", { value: h ? "hidden" : "visible", configurable: true });
+    document.dispatchEvent(new Event("visibilitychange"));
+  }, hidden);
+  check(game.state.timeScale === 1, "in live play before the tab is hidden");
+  await setHidden(true);
+  const hidden = await framesWithin(game, 1.5);
+  await setHidden(false);
+  await game.frames(10);
+  await game.shot("tab-back");
+  check(hidden === 0 && game.state.timeScale === 0,
+        `a hidden tab runs no frames (${hidden} in 1.5 s) and shown again shows the pause panel`);
   await game.page.close();
 }
 
@@ -512,6 +583,11 @@ try {
   figures["Level 1 demo replay hash in the page"] = await demoReplay(browser);
   await portrait(browser);
   await chaptersToLevelFour(browser);
+  for (const [w, h] of [[844, 390], [640, 360]]) {
+    console.log(`--- the phone's moments at ${w} x ${h}`);
+    figures[`frames while upright at ${w}x${h} (3 s)`] = await turnedUpright(browser, w, h);
+  }
+  await hiddenTabComesBackPaused(browser, 844, 390);
   figures["Level 3"] = await levelThreeFrames(browser);
   figures["download (bytes)"] = await downloadBytes();
 } catch (error) {
