@@ -180,9 +180,10 @@ TEST_P(NewcomerStartingLate, DoingWhatTheHintsSayGetsPastTheOpeningsHunters) {
     EXPECT_TRUE(past) << "the newcomer stopped at x " << level.object("Player").position().x;
     EXPECT_EQ(level.scenes(), (std::vector<std::string>{"Level 1"})) << "no death on the way";
     for (const Handle<SceneObject>& hunter : level.objectsWith<EnemyMovement>())
-        if (hunter->position().x < pastTheValley)
+        if (hunter->position().x < pastTheValley) {
             EXPECT_LE(hunter->getScript<EnemyHealth>()->getCurrentHealth(), 0)
                 << hunter->name() << " at x " << hunter->position().x << " bitten to death";
+        }
     EXPECT_EQ(newcomer.hid, GetParam().hides);
 }
 

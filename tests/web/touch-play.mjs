@@ -446,11 +446,7 @@ async function heldThumb(browser) {
     await pushRight();
     await game.frames(30);
   });
-  // The thumb rests on the stick's middle, so the animal stays on the thorns until they kill
-  // it, and pushes right again through the death and the reload.
-  await game.touch("touchMove", [stick]);
   await game.until("dead in the thorn pit", (s) => s.health <= 0);
-  await pushRight();
   await game.until("the level reloaded", (s) => s.x < start.x + 1);
   const again = await game.until("released again", (s) => s.health > 0);
   const ran = await game.until("running in the reloaded level", (s) => s.x >= again.x + 8);
