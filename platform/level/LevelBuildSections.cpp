@@ -4,7 +4,6 @@
 // points at the file as written, and one in an override at the section's line.
 #include "platform/level/LevelBuilder.hpp"
 #include "platform/level/LevelFile.hpp"
-#include "platform/level/TemplateOverride.hpp"
 
 using namespace level_build;
 
@@ -38,35 +37,11 @@ const json& LevelBuilder::sectionObjects(const json& root, const json& objects) 
     if (chosen == nullptr) return objects;
     json& copy = copies_.emplace_back(json{{"children", objects}});
     rememberScene(copy["children"], objects, "objects");
-    if (const auto overrides = chosen->find("overrides"); overrides != chosen->end())
-        writeSectionOverrides(*overrides, "sections[\"" + context_.section + "\"].overrides", copy);
+    if (const auto overrides = chosen->find("overrides"); overrides != chosen->end()) {
+        std::vector<Written> written;
+        writeOverrides(*overrides, "sections[\"" + context_.section + "\"].overrides", copy,
+                       written, OverridesOf::Scene);
+        for (const Written& w : written) rememberScene(copy[w.at], *w.value, w.path);
+    }
     return copy["children"];
-}
-
-void LevelBuilder::writeSectionOverrides(const json& overrides, const std::string& path,
-                                         json& copy) {
-    enterField(overrides, path);
-    if (!overrides.is_object()) {
-        fault("not an object (expected {\"Object/Path.what\": value})");
-        return;
-    }
-    for (const auto& [key, value] : overrides.items()) {
-        const std::string at = path + "[\"" + key + "\"]";
-        enterField(value, at);
-        const std::size_t dot = key.find('.');
-        std::string problem;
-        // Checked here rather than by the override's own lookup, whose message lists every
-        // object of the file: a scene has hundreds.
-        if (dot == std::string::npos || dot == 0 ||
-            !templateObject(copy, key.substr(0, dot), problem)) {
-            fault("no object \"" + key.substr(0, dot) +
-                  "\" in the scene (expected the path of names of one of its objects, then a "
-                  "dot and what to change: \"Player.position\")");
-        } else if (auto target = overrideTarget(copy, key, problem)) {
-            copy[*target] = value;
-            rememberScene(copy[*target], value, at);
-        } else {
-            fault(problem);
-        }
-    }
 }

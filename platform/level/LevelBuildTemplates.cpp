@@ -107,7 +107,7 @@ std::vector<LevelBuilder::Written> LevelBuilder::writePlacement(const json& node
 }
 
 void LevelBuilder::writeOverrides(const json& overrides, const std::string& path, json& copy,
-                                  std::vector<Written>& written) {
+                                  std::vector<Written>& written, OverridesOf of) {
     enterField(overrides, path);
     if (!overrides.is_object()) {
         fault("not an object (expected {\"Object/Path.what\": value})");
@@ -117,6 +117,7 @@ void LevelBuilder::writeOverrides(const json& overrides, const std::string& path
         const std::string at = path + "[\"" + key + "\"]";
         enterField(value, at);
         std::string problem;
+        if (of == OverridesOf::Scene && !namesSceneObject(copy, key)) continue;
         if (auto target = overrideTarget(copy, key, problem)) {
             copy[*target] = value;
             written.push_back({*target, &value, at});
@@ -124,6 +125,19 @@ void LevelBuilder::writeOverrides(const json& overrides, const std::string& path
             fault(problem);
         }
     }
+}
+
+/// Checked before the override's own lookup, whose message lists every object of the file: a
+/// scene has hundreds.
+bool LevelBuilder::namesSceneObject(const json& copy, const std::string& key) {
+    const std::size_t dot = key.find('.');
+    std::string problem;
+    if (dot != std::string::npos && dot != 0 && templateObject(copy, key.substr(0, dot), problem))
+        return true;
+    fault("no object \"" + key.substr(0, dot) +
+          "\" in the scene (expected the path of names of one of its objects, then a dot and "
+          "what to change: \"Player.position\")");
+    return false;
 }
 
 void LevelBuilder::addScripts(const json& added, const std::string& path, json& copy,

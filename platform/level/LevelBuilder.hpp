@@ -113,7 +113,6 @@ class LevelBuilder final : public FieldReader {
     // ---- phase 1: objects and scripts ----------------------------------------------------
     void readDocument(LevelShape shape);
     const json& sectionObjects(const json& root, const json& objects);
-    void writeSectionOverrides(const json& overrides, const std::string& path, json& copy);
     Tally countObjects(const json& list);
     SceneObject* createObject(const json& node, const std::string& path, SceneObject* parent,
                               const Names& above, int depth);
@@ -135,8 +134,12 @@ class LevelBuilder final : public FieldReader {
     SceneObject* placeTemplate(const json& node, const std::string& path, SceneObject* parent,
                                const Names& above, int depth);
     std::vector<Written> writePlacement(const json& node, const std::string& path, json& copy);
+    /// A template's overrides may change its root with no object path; a scene's section names
+    /// one of the scene's objects first, else the key is refused.
+    enum class OverridesOf { Template, Scene };
     void writeOverrides(const json& overrides, const std::string& path, json& copy,
-                        std::vector<Written>& written);
+                        std::vector<Written>& written, OverridesOf of = OverridesOf::Template);
+    bool namesSceneObject(const json& copy, const std::string& key);
     void addScripts(const json& added, const std::string& path, json& copy,
                     std::vector<Written>& written);
     void remember(const json& copy, const Origin& origin);
