@@ -392,7 +392,7 @@ async function touchPlay(browser, width, height) {
   check(game.state.frame - hiddenAt <= 5, `a hidden tab runs no frames (${game.state.frame - hiddenAt} in 1.5 s)`);
   await setHidden(false);
   await game.frames(30);
-  check(true, "shown again, the game goes on");
+  check(true, "shown again, the page runs its frames again");
   await game.page.close();
   return { menuSeconds };
 }
