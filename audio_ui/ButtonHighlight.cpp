@@ -31,6 +31,8 @@ void ButtonHighlight::onFrame() {
     // The movement bindings: W S, the arrows and the D-pad up and down, A D and left and right.
     if (input->getKeyDown("Vertical-") || input->getKeyDown("Horizontal+")) moveTo(current + 1);
     if (input->getKeyDown("Vertical+") || input->getKeyDown("Horizontal-")) moveTo(current - 1);
+    if (UiImage* frame = highlight.get())
+        frame->object().setActive(input->lastDevice() != InputDevice::Touch);
 }
 
 void ButtonHighlight::moveTo(int index) {

@@ -2,7 +2,8 @@
 // A menu played without a pointer: the arrows, W A S D or the D-pad move a highlight along the
 // menu's buttons, and the press key (Return, which a pad's A presses too) presses the one
 // highlighted. The highlighted button answers the press key itself, so the press goes the way
-// a click does, in the same frame, with its sound.
+// a click does, in the same frame, with its sound. The frame shows only while the keys or a pad
+// play: a finger or the mouse points at what it presses and needs no highlight.
 
 #include <string>
 #include <vector>

@@ -109,3 +109,20 @@ TEST(ButtonHighlight, MissingButtonsAndFrameAreSkipped) {
     menu.frames();
     EXPECT_EQ(menu.keyOf("Quit"), "Return");
 }
+
+// Fingers and the mouse point at what they press: the frame is for the keys and a pad.
+TEST(ButtonHighlight, TheFrameShowsOnlyWhileTheKeysOrAPadPlay) {
+    Column menu;
+    const SceneObject& frame = *menu.world.find("Frame");
+    const std::vector<std::pair<InputEvent, bool>> steps = {
+        {InputEvent::touch(1, TouchPhase::Began, {5, 5}), false},
+        {InputEvent::key("Down", true), true},
+        {InputEvent::mouseButton(true, {5, 5}), false},
+        {InputEvent::padButton("Down", true), true},
+    };
+    for (const auto& [event, shown] : steps) {
+        menu.input->inject(event);
+        menu.frames();
+        EXPECT_EQ(frame.activeSelf(), shown) << static_cast<int>(event.kind);
+    }
+}
