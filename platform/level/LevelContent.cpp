@@ -114,10 +114,8 @@ bool LevelContent::registerScenes(World& world, const std::shared_ptr<LevelConte
     const std::size_t before = faults.size();
     auto list = LevelFile::read(content->folder_ / kSceneListFile, kSceneListFile, faults);
     if (list == nullptr) return false;
-    const std::vector<SceneEntry> entries =
-        readSceneList(list->json(), kSceneListFile, content->folder_, faults);
-    checkSections(entries, content->folder_, faults);
-    for (const SceneEntry& entry : entries) {
+    for (const SceneEntry& entry :
+         readSceneList(list->json(), kSceneListFile, content->folder_, faults)) {
         const std::unique_ptr<World> scratch =
             scratchWorld ? scratchWorld() : std::make_unique<World>();
         if (!content->buildScene(*scratch, entry, FaultPolicy::AlwaysDiscard, faults)) {

@@ -31,7 +31,8 @@ std::vector<SceneEntry> readSceneList(const JsonText& json, const std::string& d
                                       const std::filesystem::path& contentDir, FaultList& faults);
 
 /// A level's sections against the scene list: every section a scene file holds must be a scene
-/// of the list built from that file, else it could never be played. Faults appended.
+/// of the list built from that file, else it could never be played. Faults appended. The check
+/// command asks this; a start of the game need not read every scene file again for it.
 void checkSections(const std::vector<SceneEntry>& scenes, const std::filesystem::path& contentDir,
                    FaultList& faults);
 
