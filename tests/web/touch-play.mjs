@@ -4,243 +4,14 @@
 // Then the Level 1 demo replay is watched in the page to its end, and Level 3's frame times are
 // taken. Screenshots at 800 x 360 (20:9) and 640 x 360 (16:9) go to the output folder.
 //
+// The stage the steps share (the server, the browser, the game in a page) is page.mjs.
+//
 //   node touch-play.mjs [build/web] [output folder]
 //   (TRACE_STATES=1 prints every line the page writes; CPU_SLOWDOWN=N slows the page N times)
-import { createServer } from "node:http";
-import { readFile, mkdir, writeFile, stat } from "node:fs/promises";
-import { execFileSync } from "node:child_process";
-import { extname, join, resolve } from "node:path";
-import puppeteer from "puppeteer-core";
+import { mkdir, writeFile, stat } from "node:fs/promises";
+import { join } from "node:path";
+import { CONTROLS, STATE, check, openBrowser, output, serve, server, site, startPage, walkTo } from "./page.mjs";
 
-const site = resolve(process.argv[2] ?? "../../build/web");
-const output = resolve(process.argv[3] ?? "../../build/web-test");
-// The game time a step may take before the test gives up on it. The pages the finger plays run
-// every frame as 1/60 s of game time, so this is the same on a slow machine as on a fast one.
-const STEP_FRAMES = 40 * 60;
-// A page that writes no state line for this long has stopped.
-const STALL_SECONDS = 60;
-
-// ---- the page and its server --------------------------------------------------------------
-const types = { ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm",
-                ".data": "application/octet-stream" };
-function serve(folder) {
-  const server = createServer(async (request, response) => {
-    const path = new URL(request.url, "http://localhost").pathname;
-    const file = join(folder, path === "/" ? "index.html" : path);
-    if (!file.startsWith(folder)) { response.writeHead(403).end(); return; }
-    try {
-      const body = await readFile(file);
-      response.writeHead(200, { "Content-Type": types[extname(file)] ?? "application/octet-stream" });
-      response.end(body);
-    } catch {
-      response.writeHead(404).end();
-    }
-  });
-  return new Promise((done) => server.listen(0, "127.0.0.1", () => done(server)));
-}
-
-function chromiumPath() {
-  if (process.env.CHROMIUM) return process.env.CHROMIUM;
-  return execFileSync("sh", ["-c", "command -v chromium || command -v chromium-browser"])
-    .toString().trim();
-}
-
-async function openBrowser() {
-  const args = ["--disable-gpu", "--enable-unsafe-swiftshader", "--use-angle=swiftshader",
-                "--disable-background-networking", "--disable-component-update", "--disable-sync",
-                "--no-first-run", "--autoplay-policy=no-user-gesture-required"];
-  // Chromium's sandbox refuses to start as root; the project's users are not root.
-  if (process.getuid?.() === 0) args.push("--no-sandbox");
-  return puppeteer.launch({ executablePath: chromiumPath(), headless: true, args });
-}
-
-// ---- the game's state lines ---------------------------------------------------------------
-// state: frame 60 scene "Level 1" player 1.000 0.005 health 100 hiding 0 note 0 enemies 6 timescale 1
-const STATE = /^state: frame (\d+) scene "([^"]*)" player (\S+) (\S+) health (-?\d+) hiding (\d) note (\d) enemies (\d+) timescale (\S+) nearest (\S+) (-?\d)/;
-
-class Game {
-  constructor(page, width, height) {
-    this.page = page;
-    this.width = width;
-    this.height = height;
-    this.state = null;
-    this.fingerDown = false;
-    this.lines = [];
-    this.waiters = [];
-    this.previous = null;
-    this.recent = [];
-    this.death = null;
-    page.on("console", (message) => this.heard(message.text()));
-    page.on("pageerror", (error) => this.heard("page error: " + error.message));
-  }
-  heard(text) {
-    this.lines.push(text);
-    if (process.env.TRACE_STATES) console.log(`[${this.width}x${this.height}] ${text}`);
-    const m = text.match(STATE);
-    if (m) {
-      this.previous = this.state;
-      this.state = { frame: +m[1], scene: m[2], x: +m[3], y: +m[4], health: +m[5],
-                     hiding: m[6] === "1", note: m[7] === "1", enemies: +m[8], timeScale: +m[9],
-                     enemyDx: +m[10], enemyFacing: +m[11] };
-      this.noteDeath();
-      this.recent = [...this.recent.slice(-11), this.state];
-    }
-    for (const w of [...this.waiters]) w();
-  }
-  /// The animal stands still on something: it has not risen or fallen since the last line.
-  steady() {
-    return this.previous !== null && Math.abs(this.previous.y - this.state.y) < 0.01;
-  }
-  /// A step that times out says where the animal last died, if it did, and how it moved lately:
-  /// a finger on a slow machine fails in ways no local run shows.
-  noteDeath() {
-    if (this.previous?.health > 0 && this.state.health <= 0 && this.state.scene === this.previous.scene)
-      this.death = { frame: this.state.frame, x: this.previous.x, y: this.previous.y };
-  }
-  whatHappened() {
-    const death = this.death ? `; died at frame ${this.death.frame} (x ${this.death.x}, y ${this.death.y})` : "";
-    const path = this.recent.map((s) => `${s.frame}:${s.x.toFixed(2)},${s.y.toFixed(2)}`).join(" ");
-    return `last state ${JSON.stringify(this.state)}${death}; lately ${path}`;
-  }
-  /// Whether a step begun at `frame` has had its STEP_FRAMES.
-  overdue(frame) { return this.state !== null && this.state.frame - frame > STEP_FRAMES; }
-  async failed(what) {
-    await this.shot("failed").catch(() => {});
-    return new Error(`timed out: ${what} (${this.whatHappened()})`);
-  }
-  /// Resolves once `test(state)` holds, or fails after STEP_FRAMES (or a stalled page).
-  until(what, test) {
-    const from = this.state?.frame ?? 0;
-    return new Promise((done, fail) => {
-      let stall;
-      const giveUp = async () => { finish(); fail(await this.failed(what)); };
-      const check = () => {
-        clearTimeout(stall);
-        if (this.state && test(this.state)) { finish(); done(this.state); return; }
-        if (this.overdue(from)) { giveUp(); return; }
-        stall = setTimeout(giveUp, STALL_SECONDS * 1000);
-      };
-      const finish = () => { clearTimeout(stall); this.waiters = this.waiters.filter((w) => w !== check); };
-      this.waiters.push(check);
-      check();
-    });
-  }
-  /// Repeats `attempt` until `test(state)` holds, or fails after STEP_FRAMES.
-  async untilWhileDoing(what, test, attempt) {
-    const from = this.state?.frame ?? 0;
-    while (!(this.state && test(this.state))) {
-      if (this.overdue(from)) throw await this.failed(what);
-      await attempt();
-    }
-    return this.state;
-  }
-  /// Resolves with the first line from `from` on that matches `pattern`, or fails once the page
-  /// has written nothing for STALL_SECONDS: what it waits for comes after a set number of
-  /// frames, however slowly the page makes them.
-  line(pattern, from = 0) {
-    return new Promise((done, fail) => {
-      let stall;
-      const check = () => {
-        clearTimeout(stall);
-        const found = this.lines.slice(from).find((l) => pattern.test(l));
-        if (found) { finish(); done(found); return; }
-        stall = setTimeout(() => { finish(); fail(new Error(`the page stopped before ${pattern} (${this.whatHappened()})`)); },
-                           STALL_SECONDS * 1000);
-      };
-      const finish = () => { clearTimeout(stall); this.waiters = this.waiters.filter((w) => w !== check); };
-      this.waiters.push(check);
-      check();
-    });
-  }
-  /// Resolves once `test(state)` holds or `n` frames have passed.
-  untilOrFrames(test, n) {
-    const until = (this.state?.frame ?? 0) + n;
-    return this.until(`frame ${until}`, (s) => test(s) || s.frame >= until);
-  }
-  frames(n) { const until = (this.state?.frame ?? 0) + n; return this.until(`frame ${until}`, (s) => s.frame >= until); }
-
-  // ---- fingers, in the game's canvas units (1080 tall, origin bottom left) -------------
-  /// A widget's centre in page pixels, from its anchor and offset as the scenes place it.
-  at(anchor, offset = [0, 0]) {
-    const scale = this.height / 1080;
-    const canvasWidth = 1080 * this.width / this.height;
-    return { x: (anchor[0] * canvasWidth + offset[0]) * scale,
-             y: this.height - (anchor[1] * 1080 + offset[1]) * scale };
-  }
-  /// One touch event. The protocol refuses a move or an end with no finger down, and a second
-  /// start: a finger still down is lifted first, and an end with none down is nothing.
-  async touch(type, points) {
-    if (type !== "touchStart" && !this.fingerDown) return;
-    if (type === "touchStart" && this.fingerDown) await this.touch("touchEnd", []);
-    await this.page._client().send("Input.dispatchTouchEvent", {
-      type, touchPoints: points.map((p, i) => ({ x: p.x, y: p.y, id: p.id ?? i })) });
-    this.fingerDown = type !== "touchEnd";
-  }
-  async tap(point) {
-    await this.touch("touchStart", [point]);
-    await this.frames(3);
-    await this.touch("touchEnd", []);
-    await this.frames(3);
-  }
-  async shot(name) {
-    await mkdir(output, { recursive: true });
-    await this.page.screenshot({ path: join(output, `${name}-${this.width}x${this.height}.png`) });
-  }
-}
-
-// Where the shipped scenes put the controls.
-const CONTROLS = {
-  play: [[0.62, 0.42]],
-  stick: [[0, 0], [135, 135]],
-  bite: [[1, 0], [-95, 95]],
-  leaf: [[1, 0], [-95, 255]],
-  action: [[1, 0], [-95, 415]],
-  pause: [[1, 1], [-290, -120]],
-  resume: [[0.5, 0.5]],
-};
-
-/// Steers with the stick until the animal stands within half a unit of `x` (on its feet, not
-/// passing over in a jump), jumping whenever something stops it (a step, the wall of a gap a
-/// strike knocked it into). Each push is a new touch: a level that restarts meanwhile has a new
-/// stick, which knows no older finger.
-async function walkTo(game, stick, x) {
-  const there = (s) => Math.abs(s.x - x) <= 0.5 && game.steady();
-  await game.untilWhileDoing(`walking to ${x}`, there, async () => {
-    const side = game.state.x < x ? 1 : -1;
-    const from = game.state.x;
-    // Far off, the stick all the way; within two units only a little, so that the animal creeps
-    // and stops about where it is let go, however late the finger reads the lines.
-    const near = Math.abs(x - from) <= 2;
-    const stopShort = near ? 0.2 : 1.5;
-    await game.touch("touchStart", [stick]);
-    await game.touch("touchMove", [{ x: stick.x + (near ? 12 : 40) * side, y: stick.y }]);
-    await game.untilOrFrames((s) => (side > 0 ? s.x >= x - stopShort : s.x <= x + stopShort), near ? 30 : 20);
-    if (Math.abs(game.state.x - from) < 0.1) {
-      await game.touch("touchMove", [{ x: stick.x + 70 * side, y: stick.y - 55 }]);
-      await game.frames(6);
-    }
-    await game.touch("touchEnd", []);
-    await game.frames(8);
-  });
-}
-
-async function startPage(browser, width, height, query) {
-  const page = await browser.newPage();
-  await page.setViewport({ width, height, hasTouch: true, isMobile: true, deviceScaleFactor: 1 });
-  // CPU_SLOWDOWN=4 plays as a slow two-core CI machine does: fewer, longer frames.
-  if (process.env.CPU_SLOWDOWN) await page.emulateCPUThrottling(Number(process.env.CPU_SLOWDOWN));
-  const game = new Game(page, width, height);
-  const loaded = Date.now();
-  await page.goto(`${baseUrl}/index.html?${query}`, { waitUntil: "load" });
-  return { game, loaded };
-}
-
-function check(condition, what) {
-  if (!condition) throw new Error("failed: " + what);
-  console.log("ok: " + what);
-}
-
-// ---- the run -------------------------------------------------------------------------------
 async function touchPlay(browser, width, height) {
   const { game, loaded } = await startPage(browser, width, height, "state=5&fixedstep=1");
   const menu = await game.until("the menu", (s) => s.scene === "MainMenu");
@@ -563,8 +334,8 @@ async function downloadBytes() {
   return total;
 }
 
-const server = await serve(site);
-const baseUrl = `http://127.0.0.1:${server.address().port}`;
+const listening = await serve(site);
+server.baseUrl = `http://127.0.0.1:${listening.address().port}`;
 const browser = await openBrowser();
 let failed = false;
 const figures = {};
@@ -591,7 +362,7 @@ try {
   console.error(error.message);
 } finally {
   await browser.close();
-  server.close();
+  listening.close();
 }
 await mkdir(output, { recursive: true });
 await writeFile(join(output, "figures.json"), JSON.stringify(figures, null, 2) + "\n");
