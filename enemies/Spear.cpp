@@ -12,7 +12,7 @@ namespace {
 constexpr float kSpearLifetime = 5.0f;
 constexpr float kDegreesPerRadian = 57.29578f;
 // Played on a channel of no object: the spear goes the moment it strikes.
-constexpr const char* kHitSound = "audio/spearHit.wav";
+constexpr const char* kHitSound = "audio/spearHit.ogg";
 }  // namespace
 
 void Spear::describe(KindBuilder<Spear>& k) {

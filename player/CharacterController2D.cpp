@@ -9,7 +9,7 @@
 #include "platform/audio/Audio.hpp"
 
 namespace {
-constexpr const char* kLandSound = "audio/land.wav";
+constexpr const char* kLandSound = "audio/land.ogg";
 // Units/s: the speed of a drop of about 0.3 units at the animal's gravity. Slower touch-downs
 // (settling at the start, the lip of a tile) land silently.
 constexpr float kThumpingFall = 3.0f;

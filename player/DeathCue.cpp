@@ -5,7 +5,7 @@
 #include "platform/Engine.hpp"
 
 namespace {
-constexpr const char* kSting = "audio/death.wav";
+constexpr const char* kSting = "audio/death.ogg";
 constexpr const char* kVignette = "art/vignette.json#0";
 // Deep red; its alpha rises from 0 to kDarkest by the reload, the picture keeping the middle
 // of the screen lighter than the edges.

@@ -193,33 +193,31 @@ const char* const kEffects[] = {
     "land", "buttonClick", "buffaloCharge", "wolfHowl", "chiefShout", "death"};
 const char* const kMusic[] = {"menuTheme", "gatewayToTheTruth", "wolfTheme"};
 
-TEST(AudioContent, EffectsAreMono16BitPcmWavAt22050Hz) {
+/// Every sound is mono Ogg Vorbis at 22050 Hz: the first page's identification packet says so.
+void expectMonoVorbisAt22050Hz(const fs::path& path) {
+    ASSERT_TRUE(fs::exists(path)) << path;
+    const std::vector<uint8_t> head = readBytes(path, 64);
+    ASSERT_GE(head.size(), 44u) << path;
+    EXPECT_EQ(std::string(head.begin(), head.begin() + 4), "OggS") << path;
+    EXPECT_EQ(head[28], 0x01) << path << ": identification packet";
+    EXPECT_EQ(std::string(head.begin() + 29, head.begin() + 35), "vorbis") << path;
+    EXPECT_EQ(head[39], 1u) << path << ": channels";
+    EXPECT_EQ(littleEndian(head, 40, 4), 22050u) << path << ": rate";
+}
+
+// A phone fetches every effect before the menu: the longest, the howl, fits in 32 KB.
+TEST(AudioContent, EffectsAreMonoOggVorbisAt22050HzUnder32KB) {
     for (const char* name : kEffects) {
-        const fs::path path = contentDir("audio") / (std::string(name) + ".wav");
-        const std::vector<uint8_t> b = readBytes(path);
-        ASSERT_GE(b.size(), 44u) << path;
-        EXPECT_EQ(std::string(b.begin(), b.begin() + 4), "RIFF") << name;
-        EXPECT_EQ(std::string(b.begin() + 8, b.begin() + 16), "WAVEfmt ") << name;
-        EXPECT_EQ(littleEndian(b, 20, 2), 1u) << name << ": PCM";
-        EXPECT_EQ(littleEndian(b, 22, 2), 1u) << name << ": channels";
-        EXPECT_EQ(littleEndian(b, 24, 4), 22050u) << name << ": rate";
-        EXPECT_EQ(littleEndian(b, 34, 2), 16u) << name << ": bits";
-        EXPECT_EQ(std::string(b.begin() + 36, b.begin() + 40), "data") << name;
-        const uint32_t dataBytes = littleEndian(b, 40, 4);
-        EXPECT_GT(dataBytes, 0u) << name;
-        EXPECT_EQ(dataBytes + 44, b.size()) << name << ": data size matches the file";
+        const fs::path path = contentDir("audio") / (std::string(name) + ".ogg");
+        expectMonoVorbisAt22050Hz(path);
+        EXPECT_LT(fs::file_size(path), 32u * 1024) << name;
     }
 }
 
 TEST(AudioContent, MusicIsOggVorbisUnder600KB) {
     for (const char* name : kMusic) {
         const fs::path path = contentDir("audio") / (std::string(name) + ".ogg");
-        ASSERT_TRUE(fs::exists(path)) << path;
-        const std::vector<uint8_t> head = readBytes(path, 64);
-        ASSERT_GE(head.size(), 35u) << name;
-        EXPECT_EQ(std::string(head.begin(), head.begin() + 4), "OggS") << name;
-        EXPECT_EQ(head[28], 0x01) << name << ": identification packet";
-        EXPECT_EQ(std::string(head.begin() + 29, head.begin() + 35), "vorbis") << name;
+        expectMonoVorbisAt22050Hz(path);
         EXPECT_LT(fs::file_size(path), 600u * 1024) << name;
     }
 }

@@ -166,8 +166,8 @@ TEST(ShippedContent, EverySoundClipIsDecodedByTheCheck) {
         const char* fault;
     };
     const Case cases[] = {
-        {"audio/bite.wav", "not a sound at all", "cannot load clip"},
-        {"audio/bite.wav", "", "cannot load clip"},
+        {"audio/bite.ogg", "not a sound at all", "cannot load clip"},
+        {"audio/bite.ogg", "", "cannot load clip"},
         {"audio/bite.wav", wavClaimingFourGigabytes(), "a WAV chunk of 4294967295 bytes"},
         {"audio/wolfTheme.ogg", "OggS and then nothing", "cannot load clip"},
     };

@@ -89,7 +89,7 @@ TEST_P(DeathCues, TheStingAndTheVignetteComeWithTheDeathAndLastUntilTheReload) {
     ASSERT_NE(cue, nullptr);
     const auto* sting = cue->getPart<AudioSource>();
     ASSERT_NE(sting, nullptr);
-    EXPECT_EQ(sting->clip(), "audio/death.wav");
+    EXPECT_EQ(sting->clip(), "audio/death.ogg");
     EXPECT_TRUE(sting->isPlaying());
     EXPECT_NE(animalColour(level), kOwnColour) << "the animal flashes from the death on";
     // The screen darkens frame by frame until the reload, which comes no later than it always

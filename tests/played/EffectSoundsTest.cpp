@@ -13,9 +13,9 @@
 
 namespace {
 constexpr float kReleased = 3.0f;  // Level 1's animal is up and free by then
-const char* const kLand = "audio/land.wav";
-const char* const kSpearHit = "audio/spearHit.wav";
-const char* const kClick = "audio/buttonClick.wav";
+const char* const kLand = "audio/land.ogg";
+const char* const kSpearHit = "audio/spearHit.ogg";
+const char* const kClick = "audio/buttonClick.ogg";
 
 int played(const support::ShippedLevel& level, const std::string& clip) {
     return level.world().module<Audio>()->timesPlayedOnce(clip);

@@ -12,6 +12,9 @@ namespace {
 constexpr float kTau = 2.0f * std::numbers::pi_v<float>;
 // Effects peak at -1.4 dBFS: loud enough to cut through the music, never clipping.
 constexpr float kEffectPeak = 0.85f;
+// Vorbis quality 0.4 (oggenc's -q 4): a sixth of the PCM it replaces, and still clean on the
+// clicks and bells that the music's lower setting would smear.
+constexpr float kEffectQuality = 0.4f;
 
 /// Fills `seconds` of sound from a per-sample function of time.
 template <typename F>
@@ -183,7 +186,7 @@ void writeEffects(const std::filesystem::path& directory) {
     for (const auto& effect : effects) {
         Buffer sound = effect.make();
         master(sound, kEffectPeak);
-        writeWav(directory / (std::string(effect.name) + ".wav"), sound);
+        writeOgg(directory / (std::string(effect.name) + ".ogg"), sound, kEffectQuality);
     }
 }
 

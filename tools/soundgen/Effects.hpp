@@ -4,7 +4,7 @@
 
 namespace soundgen {
 
-/// Writes every effect as NAME.wav (16-bit mono PCM) into `directory`.
+/// Writes every effect as NAME.ogg (mono Ogg Vorbis) into `directory`.
 void writeEffects(const std::filesystem::path& directory);
 
 }  // namespace soundgen

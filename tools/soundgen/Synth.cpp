@@ -108,28 +108,6 @@ void master(Buffer& buffer, float peak) {
     for (float& s : buffer) s *= gain;
 }
 
-void writeWav(const std::filesystem::path& path, const Buffer& buffer) {
-    std::ofstream file(path, std::ios::binary);
-    if (!file) throw std::runtime_error("cannot write " + path.string());
-    auto u32 = [&](uint32_t v) { file.write(reinterpret_cast<const char*>(&v), 4); };
-    auto u16 = [&](uint16_t v) { file.write(reinterpret_cast<const char*>(&v), 2); };
-    const uint32_t dataBytes = uint32_t(buffer.size() * 2);
-    file.write("RIFF", 4);
-    u32(36 + dataBytes);
-    file.write("WAVEfmt ", 8);
-    u32(16);
-    u16(1);  // PCM
-    u16(1);  // mono
-    u32(kRate);
-    u32(kRate * 2);
-    u16(2);
-    u16(16);
-    file.write("data", 4);
-    u32(dataBytes);
-    for (float s : buffer)
-        u16(uint16_t(int16_t(std::lround(std::clamp(s, -1.0f, 1.0f) * 32767.0f))));
-}
-
 void writeOgg(const std::filesystem::path& path, const Buffer& buffer, float quality) {
     std::ofstream file(path, std::ios::binary);
     if (!file) throw std::runtime_error("cannot write " + path.string());

@@ -49,7 +49,6 @@ Buffer reverb(const Buffer& in, float wet, float roomSeconds, bool loop);
 /// Removes DC, then scales the loudest sample to `peak` (below 1, so nothing clips).
 void master(Buffer& buffer, float peak);
 
-void writeWav(const std::filesystem::path& path, const Buffer& buffer);
 /// Encodes as Ogg Vorbis at `quality` (-0.1 .. 1; 0 is about 30 kbit/s at our rate).
 void writeOgg(const std::filesystem::path& path, const Buffer& buffer, float quality);
 
