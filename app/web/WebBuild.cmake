@@ -24,15 +24,29 @@ add_link_options(-fexceptions)
 
 set(TOLVAREN_FONT /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf)
 
+# The page carries the font cut down to the characters the content's texts may use (the list
+# `tolvaren check` holds them to): some 30 KB where the whole font is 760 KB. The desktop reads
+# the system's whole font.
+find_program(TOLVAREN_PYFTSUBSET pyftsubset REQUIRED)
+set(TOLVAREN_FONT_CHARACTERS ${PROJECT_SOURCE_DIR}/content/fontCharacters.txt)
+set(TOLVAREN_WEB_FONT ${CMAKE_BINARY_DIR}/font/DejaVuSans.ttf)
+add_custom_command(OUTPUT ${TOLVAREN_WEB_FONT}
+  COMMAND ${TOLVAREN_PYFTSUBSET} ${TOLVAREN_FONT} --text-file=${TOLVAREN_FONT_CHARACTERS}
+          --notdef-outline --output-file=${TOLVAREN_WEB_FONT}
+  DEPENDS ${TOLVAREN_FONT} ${TOLVAREN_FONT_CHARACTERS}
+  COMMENT "Cutting the font down to the content's characters")
+add_custom_target(tolvaren_web_font DEPENDS ${TOLVAREN_WEB_FONT})
+
 # The page loads tolvaren.js, which fetches tolvaren.wasm and the content package
 # tolvaren.data (the content folder and the font, at the paths the desktop game reads them).
 function(tolvaren_web_page target)
   # The content package is written at link time: a changed level must relink.
   file(GLOB_RECURSE content_files CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/content/*)
-  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${content_files})
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${content_files} ${TOLVAREN_WEB_FONT})
+  add_dependencies(${target} tolvaren_web_font)
   target_link_options(${target} PRIVATE
     "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/content@/content"
-    "SHELL:--preload-file ${TOLVAREN_FONT}@${TOLVAREN_FONT}"
+    "SHELL:--preload-file ${TOLVAREN_WEB_FONT}@${TOLVAREN_FONT}"
     # Scenes come and go; the heap grows as a long session needs.
     -sALLOW_MEMORY_GROWTH=1
     -sINITIAL_MEMORY=67108864

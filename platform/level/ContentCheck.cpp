@@ -4,6 +4,7 @@
 #include <set>
 
 #include "platform/World.hpp"
+#include "platform/level/FontCharacters.hpp"
 #include "platform/level/LevelContent.hpp"
 #include "platform/level/LevelFile.hpp"
 #include "platform/level/ProjectLoader.hpp"
@@ -107,6 +108,7 @@ void checkOne(const fs::path& contentDir, const fs::path& file, const CheckHooks
     const std::string name = displayName(contentDir, file);
     auto level = LevelFile::read(file, name, faults);
     if (level == nullptr) return;
+    checkFontCharacters(level->json(), name, fontCharactersOf(contentDir), faults);
     const FileKind kind = kindOf(name, level->json());
     const fs::path schema = contentDir / "schemas" / schemaName(kind);
     const std::size_t before = faults.size();
@@ -144,6 +146,17 @@ void checkClips(const fs::path& contentDir, const fs::path& folder, const CheckH
     for (const fs::path& clip : clips) hooks.audio(displayName(contentDir, clip), faults);
 }
 
+/// Cutscenes are read by the scenes that play them, not built on their own; their dialog is
+/// text all the same.
+void checkCutsceneTexts(const fs::path& contentDir, FaultList& faults) {
+    const std::u32string carried = fontCharactersOf(contentDir);
+    for (const fs::path& file : jsonFilesIn(contentDir / "cutscenes")) {
+        const std::string name = displayName(contentDir, file);
+        if (auto cutscene = LevelFile::read(file, name, faults))
+            checkFontCharacters(cutscene->json(), name, carried, faults);
+    }
+}
+
 FaultList withoutRepeats(const FaultList& faults) {
     FaultList out;
     std::set<std::string> seen;
@@ -160,6 +173,7 @@ FaultList checkContent(const fs::path& contentDir, const CheckHooks& hooks) {
     for (const char* folder : {"scenes", "templates", "animations"})
         for (const fs::path& file : jsonFilesIn(contentDir / folder))
             checkOne(contentDir, file, hooks, faults);
+    checkCutsceneTexts(contentDir, faults);
     checkClips(contentDir, contentDir, hooks, faults);
     return withoutRepeats(faults);
 }

@@ -27,8 +27,9 @@ struct CheckHooks {
 };
 
 /// Checks project.json, scenes.json, every scene it lists, every template and every animation
-/// file of the content folder, and decodes every sound clip in it. Returns each fault once, in
-/// file order.
+/// file of the content folder, that their texts and the cutscenes' use only the characters the
+/// font carries (FontCharacters.hpp), and decodes every sound clip in it. Returns each fault
+/// once, in file order.
 FaultList checkContent(const std::filesystem::path& contentDir, const CheckHooks& hooks = {});
 
 /// Checks one file; its kind comes from where it lies in the content folder (scenes/,

@@ -15,6 +15,7 @@
 #include "platform/Engine.hpp"
 #include "platform/Log.hpp"
 #include "platform/level/ContentCheck.hpp"
+#include "platform/level/FontCharacters.hpp"
 #include "platform/level/LevelContent.hpp"
 #include "tests/support/PngHeader.hpp"
 
@@ -40,6 +41,17 @@ void replaceInFile(const fs::path& file, const std::string& from, const std::str
     ASSERT_NE(at, std::string::npos) << from;
     text.replace(at, from.size(), to);
     std::ofstream(file, std::ios::trunc) << text;
+}
+
+/// The 1-based line of `file` on which `text` stands, 0 when none holds it.
+int lineHolding(const fs::path& file, const std::string& text) {
+    std::ifstream in(file);
+    int number = 0;
+    for (std::string line; std::getline(in, line);) {
+        ++number;
+        if (line.find(text) != std::string::npos) return number;
+    }
+    return 0;
 }
 }  // namespace
 
@@ -230,6 +242,53 @@ TEST(ShippedContent, CheckingAFolderChecksItsLevelDataNotItsSchemas) {
         EXPECT_TRUE(faults.empty()) << folder << ": " << faults.front();
     }
     devlog::setStderr(true);
+}
+
+TEST(ShippedContent, ATextWithACharacterTheFontDoesNotCarryIsAFaultAtItsLine) {
+    struct Case {
+        const char* file;
+        const char* from;
+        const char* to;
+        const char* listed;     // added to the font's list
+        const char* codePoint;  // of the fault; none: the content is clean
+    };
+    const Case cases[] = {
+        {"scenes/level1.json", "Palisade guards", "Palisade Gro\xc3\x9fwache", "", "U+00DF"},
+        {"cutscenes/level1_palisade.json", "The palisade is open.",
+         "The palisade is open \xe2\x82\xac", "", "U+20AC"},
+        {"templates/PauseMenu.json", "\"Resume\"", "\"R\xc3\xa9sum\xc3\xa9\"", "", nullptr},
+        {"scenes/level1.json", "Palisade guards", "Palisade Gro\xc3\x9fwache", "\xc3\x9f", nullptr},
+    };
+    devlog::setStderr(false);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + ": " + c.to);
+        const fs::path copy = copyOfContent("characters");
+        replaceInFile(copy / c.file, c.from, c.to);
+        std::ofstream(copy / kFontCharactersFile, std::ios::app) << c.listed << "\n";
+        const FaultList faults = checkContent(copy, contentCheckHooks(copy.string()));
+        if (c.codePoint == nullptr) {
+            EXPECT_TRUE(faults.empty()) << faults.front();
+        } else {
+            ASSERT_EQ(faults.size(), 1u) << ::testing::PrintToString(faults);
+            const std::string at =
+                std::string(c.file) + ":" + std::to_string(lineHolding(copy / c.file, c.to)) + ": ";
+            EXPECT_EQ(faults[0].rfind(at, 0), 0u) << faults[0];
+            EXPECT_NE(
+                faults[0].find(std::string("uses ") + c.codePoint + ", which the game's font"),
+                std::string::npos)
+                << faults[0];
+        }
+        fs::remove_all(copy);
+    }
+    devlog::setStderr(true);
+}
+
+// The browser's font is cut down to the list: every character a key name, a number or a log line
+// drawn on screen could hold must be on it.
+TEST(ShippedContent, TheFontsListCarriesEveryPrintableAsciiCharacter) {
+    const std::u32string carried = fontCharactersOf(kContent);
+    for (char32_t c = U' '; c <= U'~'; ++c)
+        EXPECT_NE(carried.find(c), std::u32string::npos) << static_cast<char>(c);
 }
 
 TEST(ShippedContent, EveryEnemyBackReachesDownToWhereTheBiteProbes) {
