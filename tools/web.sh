@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds the game for the browser into build/web/ (index.html and what it loads) with Debian's
 # emscripten. The libraries are built once from Debian's source packages and cached outside the
-# clone (tools/web-deps.sh); after that a build takes seconds. Serve the folder with any static
-# server, for instance `python3 -m http.server -d build/web`.
+# clone (tools/web-deps.sh); after that a build takes seconds. Serve the folder with
+# tools/serve.py, which sends the precompressed copies written last.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 "$root/tools/install-deps.sh" "$root/tools/web-packages.txt"
@@ -36,4 +36,14 @@ cmake --build "$build" --target tolvaren -j "$(nproc)"
 mkdir -p "$out"
 cp "$build/app/tolvaren.js" "$build/app/tolvaren.wasm" "$build/app/tolvaren.data" \
    "$root/app/web/index.html" "$out/"
-echo "web build: $out ($(du -sh "$out" | cut -f1)); serve it with: python3 -m http.server -d $out" >&2
+
+# Last, over everything now in the folder: a brotli and a gzip copy beside each file, for the
+# server to send whichever the browser takes (a phone then fetches about a third of the bytes).
+# Copies of an older build go first, so none outlives its file.
+find "$out" -type f \( -name '*.br' -o -name '*.gz' \) -delete
+mapfile -d '' files < <(find "$out" -type f -print0)
+for file in "${files[@]}"; do
+    brotli --best --force --keep "$file"
+    gzip -9 --no-name --force --keep "$file"
+done
+echo "web build: $out ($(du -sh "$out" | cut -f1)); serve it with: python3 tools/serve.py $out" >&2
