@@ -1,10 +1,10 @@
 // The stage every browser step plays on: the server, Debian's Chromium (headless, through the
 // DevTools protocol), and the game in a page as the steps see it through its state lines and
 // fingers. The steps themselves are in touch-play.mjs and the files it imports.
-import { createServer } from "node:http";
-import { readFile, mkdir, writeFile, stat } from "node:fs/promises";
-import { execFileSync } from "node:child_process";
-import { extname, join, resolve } from "node:path";
+import { mkdir } from "node:fs/promises";
+import { execFileSync, spawn } from "node:child_process";
+import { join, resolve } from "node:path";
+import { fileURLToPath } from "node:url";
 import puppeteer from "puppeteer-core";
 
 export const site = resolve(process.argv[2] ?? "../../build/web");
@@ -18,22 +18,22 @@ const STALL_SECONDS = 60;
 // ---- the page and its server --------------------------------------------------------------
 /// Where the pages are served from, set once the server listens.
 export const server = { baseUrl: "" };
-const types = { ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm",
-                ".data": "application/octet-stream" };
+const serveScript = fileURLToPath(new URL("../../tools/serve.py", import.meta.url));
+/// Our own server (tools/serve.py), as a phone meets it: the precompressed copies and their
+/// headers. Resolves once it listens, with its address and a way to stop it.
 export function serve(folder) {
-  const http = createServer(async (request, response) => {
-    const path = new URL(request.url, "http://localhost").pathname;
-    const file = join(folder, path === "/" ? "index.html" : path);
-    if (!file.startsWith(folder)) { response.writeHead(403).end(); return; }
-    try {
-      const body = await readFile(file);
-      response.writeHead(200, { "Content-Type": types[extname(file)] ?? "application/octet-stream" });
-      response.end(body);
-    } catch {
-      response.writeHead(404).end();
-    }
+  const child = spawn(process.env.PYTHON ?? "python3",
+                      [serveScript, folder, "--bind", "127.0.0.1", "--port", "0", "--quiet"],
+                      { stdio: ["ignore", "pipe", "inherit"] });
+  return new Promise((done, fail) => {
+    let said = "";
+    child.stdout.on("data", (chunk) => {
+      said += chunk;
+      const address = said.match(/http:\/\/127\.0\.0\.1:\d+/);
+      if (address) done({ url: address[0], close: () => child.kill() });
+    });
+    child.on("exit", (code) => fail(new Error(`tools/serve.py stopped (${code}): ${said}`)));
   });
-  return new Promise((done) => http.listen(0, "127.0.0.1", () => done(http)));
 }
 
 function chromiumPath() {

@@ -8,9 +8,10 @@
 //
 //   node touch-play.mjs [build/web] [output folder]
 //   (TRACE_STATES=1 prints every line the page writes; CPU_SLOWDOWN=N slows the page N times)
-import { mkdir, writeFile, stat } from "node:fs/promises";
+import { mkdir, writeFile } from "node:fs/promises";
 import { join } from "node:path";
 import { CONTROLS, STATE, check, openBrowser, output, serve, server, site, startPage, walkTo } from "./page.mjs";
+import { coldVisitBytes, menuOnASlowLink } from "./download.mjs";
 
 async function touchPlay(browser, width, height) {
   const { game, loaded } = await startPage(browser, width, height, "state=5&fixedstep=1");
@@ -322,20 +323,8 @@ async function hiddenTabComesBackPaused(browser, width, height) {
   await game.page.close();
 }
 
-// A phone on a slow network fetches all of it before the menu shows.
-const DOWNLOAD_BUDGET_BYTES = 8_000_000;
-
-async function downloadBytes() {
-  let total = 0;
-  for (const file of ["index.html", "tolvaren.js", "tolvaren.wasm", "tolvaren.data"])
-    total += (await stat(join(site, file))).size;
-  check(total <= DOWNLOAD_BUDGET_BYTES,
-        `the page downloads ${total} bytes, within ${DOWNLOAD_BUDGET_BYTES}`);
-  return total;
-}
-
 const listening = await serve(site);
-server.baseUrl = `http://127.0.0.1:${listening.address().port}`;
+server.baseUrl = listening.url;
 const browser = await openBrowser();
 let failed = false;
 const figures = {};
@@ -356,7 +345,8 @@ try {
   }
   await hiddenTabComesBackPaused(browser, 844, 390);
   figures["Level 3"] = await levelThreeFrames(browser);
-  figures["download (bytes)"] = await downloadBytes();
+  figures["cold visit up to the menu (encoded bytes)"] = await coldVisitBytes(browser);
+  figures["menu on a 10 Mbit/s, 60 ms link (s)"] = (await menuOnASlowLink(browser)).toFixed(2);
 } catch (error) {
   failed = true;
   console.error(error.message);
