@@ -87,6 +87,8 @@ def resolve(root, url_path):
 class Handler(http.server.BaseHTTPRequestHandler):
     root = "."
     server_version = "tolvaren-serve"
+    # One connection for all of a page's files: a phone on a slow link saves a round trip each.
+    protocol_version = "HTTP/1.1"
 
     def do_GET(self):
         self.send(with_body=True)

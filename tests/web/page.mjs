@@ -24,13 +24,15 @@ const serveScript = fileURLToPath(new URL("../../tools/serve.py", import.meta.ur
 export function serve(folder) {
   const child = spawn(process.env.PYTHON ?? "python3",
                       [serveScript, folder, "--bind", "127.0.0.1", "--port", "0", "--quiet"],
-                      { stdio: ["ignore", "pipe", "inherit"] });
+                      { stdio: ["ignore", "pipe", "inherit"], detached: true });
+  // Its own process group, stopped whole: a python3 that is a wrapper script leaves no server.
+  const stop = () => process.kill(-child.pid, "SIGTERM");
   return new Promise((done, fail) => {
     let said = "";
     child.stdout.on("data", (chunk) => {
       said += chunk;
       const address = said.match(/http:\/\/127\.0\.0\.1:\d+/);
-      if (address) done({ url: address[0], close: () => child.kill() });
+      if (address) done({ url: address[0], close: stop });
     });
     child.on("exit", (code) => fail(new Error(`tools/serve.py stopped (${code}): ${said}`)));
   });

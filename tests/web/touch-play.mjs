@@ -346,7 +346,9 @@ try {
   await hiddenTabComesBackPaused(browser, 844, 390);
   figures["Level 3"] = await levelThreeFrames(browser);
   figures["cold visit up to the menu (encoded bytes)"] = await coldVisitBytes(browser);
-  figures["menu on a 10 Mbit/s, 60 ms link (s)"] = (await menuOnASlowLink(browser)).toFixed(2);
+  const slowLink = await menuOnASlowLink(browser);
+  figures["files on a 10 Mbit/s, 60 ms link (s)"] = slowLink.files.toFixed(2);
+  figures["menu on a 10 Mbit/s, 60 ms link (s)"] = slowLink.menu.toFixed(2);
 } catch (error) {
   failed = true;
   console.error(error.message);
