@@ -20,6 +20,8 @@ set(CMAKE_CXX_LINK_GROUP_USING_RESCAN_SUPPORTED TRUE)
 
 # The level loader and std::filesystem throw and catch; without this a throw aborts the page.
 add_compile_options(-fexceptions -Wno-deprecated-experimental-coroutine)
+# The page's JavaScript inside the game reads its arguments as $0, $1 ...
+add_compile_options(-Wno-dollar-in-identifier-extension)
 add_link_options(-fexceptions)
 
 set(TOLVAREN_FONT /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf)
