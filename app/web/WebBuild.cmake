@@ -20,8 +20,6 @@ set(CMAKE_CXX_LINK_GROUP_USING_RESCAN_SUPPORTED TRUE)
 
 # The level loader and std::filesystem throw and catch; without this a throw aborts the page.
 add_compile_options(-fexceptions -Wno-deprecated-experimental-coroutine)
-# The page's JavaScript inside the game reads its arguments as $0, $1 ...
-add_compile_options(-Wno-dollar-in-identifier-extension)
 add_link_options(-fexceptions)
 
 set(TOLVAREN_FONT /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf)
@@ -32,6 +30,8 @@ function(tolvaren_web_page target)
   # The content package is written at link time: a changed level must relink.
   file(GLOB_RECURSE content_files CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/content/*)
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${content_files})
+  # The page's JavaScript inside the game reads its arguments as $0, $1 ... (after -Wpedantic).
+  target_compile_options(${target} PRIVATE -Wno-dollar-in-identifier-extension)
   target_link_options(${target} PRIVATE
     "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/content@/content"
     "SHELL:--preload-file ${TOLVAREN_FONT}@${TOLVAREN_FONT}"
