@@ -210,10 +210,11 @@ TEST(SafeArea, AnchoredWidgetsKeepInsideItAndShadesStillCoverTheScreen) {
         Vec2 moved;
     };
     const Case cases[] = {
-        {"Joystick", {notch.left, notch.bottom}},         // bottom left
-        {"Bite Button", {-notch.right, notch.bottom}},    // bottom right
-        {"Sound Button", {-notch.right, -notch.top}},     // top right
-        {"Paused", {(notch.left - notch.right) / 2, 0}},  // centred across, 0.68 up
+        {"Joystick", {notch.left, notch.bottom}},       // bottom left
+        {"Bite Button", {-notch.right, notch.bottom}},  // bottom right
+        {"Sound Button", {-notch.right, -notch.top}},   // top right
+        {"Paused",
+         {(notch.left - notch.right) / 2, notch.bottom * 0.32f - notch.top * 0.68f}},  // 0.68 up
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.widget);
@@ -223,7 +224,7 @@ TEST(SafeArea, AnchoredWidgetsKeepInsideItAndShadesStillCoverTheScreen) {
         layout.setSafeArea(notch);
         const Vec2 after = layout.placed(w).centre(canvas);
         EXPECT_NEAR(after.x - before.x, c.moved.x, 1e-3f);
-        if (c.moved.y != 0) EXPECT_NEAR(after.y - before.y, c.moved.y, 1e-3f);
+        EXPECT_NEAR(after.y - before.y, c.moved.y, 1e-3f);
     }
     const UiWidget& shade = *level.object("Pause Panel").getPart<UiWidget>();
     EXPECT_FLOAT_EQ(layout.placed(shade).centre(canvas).x, canvas.x / 2);
