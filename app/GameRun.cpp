@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 
+#include "app/PlayerSettings.hpp"
 #include "app/QuitSignal.hpp"
 #include "app/RunSupport.hpp"
 #include "app/WindowPlay.hpp"
@@ -28,6 +29,7 @@ int runHeadless(const RunOptions& options) {
     if (!game) return 1;
     World& world = *game;
     Interaction interaction = installInteraction(world, {true, options.contentDir, {}});
+    applySettings(world, options);
     if (replay) interaction.input.setSource(std::make_unique<ReplaySource>(*replay));
     const std::string scene = startScene(options, replay);
     const auto recording = startRecording(world, options, scene);

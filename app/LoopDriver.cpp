@@ -7,6 +7,41 @@
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
 
+#include <string>
+
+#include "app/PlayerSettings.hpp"
+#include "platform/World.hpp"
+#include "platform/ui/UiLayout.hpp"
+
+namespace {
+// The settings the page's address last heard of: it is rewritten only when they change.
+std::string settingsInAddress;
+
+// The page measures the screen's notch in CSS pixels; the interface insets by it in canvas
+// units, 1080 to the page's height. The page's address follows the player's settings.
+void exchangeWithPage(World& world) {
+    if (auto* layout = world.module<UiLayout>()) {
+        const double height = EM_ASM_DOUBLE({ return window.innerHeight; });
+        const double perPixel = height > 0 ? kCanvasHeight / height : 0.0;
+        const auto inset = [perPixel](int edge) {
+            return static_cast<float>(
+                perPixel *
+                EM_ASM_DOUBLE({ return Module.safeAreaInset ? Module.safeAreaInset($0) : 0; },
+                              edge));
+        };
+        layout->setSafeArea({inset(0), inset(1), inset(2), inset(3)});
+    }
+    const std::string settings = settingsQuery(world);
+    if (settings == settingsInAddress) return;
+    settingsInAddress = settings;
+    EM_ASM(
+        {
+            if (Module.onSettingsChanged) Module.onSettingsChanged(UTF8ToString($0));
+        },
+        settings.c_str());
+}
+}  // namespace
+
 // In a page the window is the page, as large as the browser shows it; it follows the page's
 // size from then on.
 Vec2 firstWindowSize() {
@@ -32,6 +67,7 @@ void driveLoop(std::unique_ptr<WindowPlay> play) {
             p->setPageCovered(EM_ASM_INT({
                                   return Module.turnCardShown && Module.turnCardShown() ? 1 : 0;
                               }) != 0);
+            exchangeWithPage(p->world());
             if (p->turn()) return;
             p->finish();
             emscripten_cancel_main_loop();

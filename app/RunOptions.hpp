@@ -33,4 +33,11 @@ struct RunOptions {
     bool fixedStep = false;
     /// The content folder (scenes.json, scenes/, templates/ ...).
     std::string contentDir;
+    // The player's settings, in percent (see app/PlayerSettings.hpp for their ranges).
+    int musicVolume = 100;
+    int effectsVolume = 100;
+    int controlSize = 100;
+    int controlOpacity = 100;
+    /// The stick at the right, the buttons at the left.
+    bool leftHanded = false;
 };

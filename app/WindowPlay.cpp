@@ -1,5 +1,6 @@
 #include "app/WindowPlay.hpp"
 
+#include "app/PlayerSettings.hpp"
 #include "app/QuitSignal.hpp"
 
 #include <SDL.h>
@@ -109,6 +110,7 @@ bool WindowPlay::begin(std::optional<Replay> replay) {
     input_ = &windowInput(*world_, *window_, replay);
     input_->assumeDevice(deviceBeforeAnyInput());
     interaction_.emplace(installInteraction(*world_, {false, options_.contentDir, {}}));
+    applySettings(*world_, options_);
     life_ = WindowLife([this](bool paused) { pauseChanged(paused); });
     const std::string scene = startScene(options_, replay);
     replay_ = std::move(replay);

@@ -35,6 +35,7 @@ class WindowPlay {
     bool turn();
     /// The window is hidden, has lost focus or is covered: no frames run.
     [[nodiscard]] bool paused() const { return life_.paused(); }
+    [[nodiscard]] World& world() { return *world_; }
     /// The page shows a card over the game (a phone held upright, asked to turn): the game
     /// stops as for a hidden window, and comes back to its pause panel.
     void setPageCovered(bool covered);

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "app/GameRun.hpp"
+#include "app/PlayerSettings.hpp"
 #include "app/QuitSignal.hpp"
 #include "app/RunOptions.hpp"
 #include "app/registration/RegisterScripts.hpp"
@@ -48,6 +49,37 @@ void readShotSize(const std::string& text, RunOptions& options) {
     const auto size = parseShotSize(text);
     options.screenshotWidth = size->first;
     options.screenshotHeight = size->second;
+}
+
+CLI::Validator percentIn(SettingRange range) {
+    return CLI::Validator(
+        [range](const std::string& text) -> std::string {
+            int value = 0;
+            const char* end = text.data() + text.size();
+            const auto read = std::from_chars(text.data(), end, value);
+            if (read.ec == std::errc() && read.ptr == end && value >= range.lowest &&
+                value <= range.highest)
+                return {};
+            return "expected a whole percent from " + std::to_string(range.lowest) + " to " +
+                   std::to_string(range.highest);
+        },
+        "PERCENT");
+}
+
+void addSettingOptions(CLI::App& app, RunOptions& options) {
+    app.add_option("--music-volume", options.musicVolume, "music volume in percent, 0 to 100")
+        ->check(percentIn(kVolumeRange));
+    app.add_option("--effects-volume", options.effectsVolume,
+                   "sound effects' volume in percent, 0 to 100")
+        ->check(percentIn(kVolumeRange));
+    app.add_option("--control-size", options.controlSize,
+                   "touch controls' size in percent, 75 to 150")
+        ->check(percentIn(kControlSizeRange));
+    app.add_option("--control-opacity", options.controlOpacity,
+                   "touch controls' opacity in percent, 20 to 100")
+        ->check(percentIn(kControlOpacityRange));
+    app.add_flag("--left-handed", options.leftHanded,
+                 "touch controls: the stick at the right, the buttons at the left");
 }
 
 // The content folder: as given, else ./content, else next to the executable's build tree.
@@ -99,6 +131,8 @@ int main(int argc, char** argv) {
         ->check(CLI::NonNegativeNumber);
     app.add_flag("--fixed-step", options.fixedStep,
                  "in a window: every frame is 1/60 s of game time, however long it took");
+
+    addSettingOptions(app, options);
 
     std::string checkPath;
     CLI::App* check = app.add_subcommand("check", "validate level data (all content, or one file)");

@@ -5,6 +5,7 @@
 #include "audio_ui/MusicManager.hpp"
 #include "audio_ui/Mute.hpp"
 #include "audio_ui/PauseMenu.hpp"
+#include "audio_ui/SettingsPanel.hpp"
 #include "audio_ui/SoundEffects.hpp"
 #include "platform/Reflection.hpp"
 
@@ -15,4 +16,5 @@ void registerAudioUiKinds() {
     kindOf<DialogSystem>();
     kindOf<SoundEffects>();
     kindOf<ButtonHighlight>();
+    kindOf<SettingsPanel>();
 }

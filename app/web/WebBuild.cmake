@@ -47,6 +47,8 @@ function(tolvaren_web_page target)
   file(GLOB_RECURSE content_files CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/content/*)
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${content_files} ${TOLVAREN_WEB_FONT})
   add_dependencies(${target} tolvaren_web_font)
+  # The page's JavaScript inside the game reads its arguments as $0, $1 ... (after -Wpedantic).
+  target_compile_options(${target} PRIVATE -Wno-dollar-in-identifier-extension)
   target_link_options(${target} PRIVATE
     "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/content@/content"
     "SHELL:--preload-file ${TOLVAREN_WEB_FONT}@${TOLVAREN_FONT}"

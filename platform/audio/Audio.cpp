@@ -131,13 +131,31 @@ Audio::~Audio() {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-void Audio::setMasterVolume(float volume) {
+namespace {
+/// `volume` kept within 0..1 into `into`; false (logged) for NaN.
+bool takeVolume(float volume, float& into, const char* which) {
     if (std::isnan(volume)) {
-        devLog("audio: master volume NaN refused");
-        return;
+        devLog(std::string("audio: ") + which + " volume NaN refused");
+        return false;
     }
-    master_ = std::clamp(volume, 0.0f, 1.0f);
+    into = std::clamp(volume, 0.0f, 1.0f);
+    return true;
+}
+}  // namespace
+
+void Audio::setMasterVolume(float volume) {
+    if (!takeVolume(volume, master_, "master")) return;
     for (int c = 0; c < static_cast<int>(channels_.size()); ++c) applyVolume(c);
+}
+
+void Audio::setGroupVolume(SoundGroup group, float volume) {
+    const bool music = group == SoundGroup::Music;
+    if (!takeVolume(volume, music ? music_ : effects_, music ? "music" : "effects")) return;
+    for (int c = 0; c < static_cast<int>(channels_.size()); ++c) applyVolume(c);
+}
+
+float Audio::groupVolume(SoundGroup group) const {
+    return group == SoundGroup::Music ? music_ : effects_;
 }
 
 void Audio::setPaused(bool paused) {
@@ -308,8 +326,13 @@ ChannelFilter* Audio::filter(int channel) {
     return channels_[static_cast<std::size_t>(channel)].filter.get();
 }
 
+float Audio::heardVolume(int channel) const {
+    if (channel < 0 || channel >= static_cast<int>(channels_.size())) return 0.0f;
+    const Channel& c = channels_[static_cast<std::size_t>(channel)];
+    return c.volume * (c.looping ? music_ : effects_) * master_;
+}
+
 void Audio::applyVolume(int channel) {
     if (!open_) return;
-    const float v = channels_[static_cast<std::size_t>(channel)].volume * master_;
-    Mix_Volume(channel, static_cast<int>(std::lround(v * MIX_MAX_VOLUME)));
+    Mix_Volume(channel, static_cast<int>(std::lround(heardVolume(channel) * MIX_MAX_VOLUME)));
 }

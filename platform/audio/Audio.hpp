@@ -14,6 +14,9 @@
 
 struct Mix_Chunk;
 
+/// The two volumes a player sets apart: the songs (every looping clip) and every other sound.
+enum class SoundGroup { Music, Effects };
+
 /// What the filter effect reads on the mixer's thread; written by the game thread.
 struct ChannelFilter {
     std::atomic<bool> enabled{false};
@@ -52,6 +55,10 @@ class Audio : public FrameModule {
     /// outside are clamped; NaN is refused and logged.
     void setMasterVolume(float volume);
     [[nodiscard]] float masterVolume() const { return master_; }
+    /// 0..1, scales the group's sounds under the master volume; kept for the whole run. Values
+    /// outside are clamped; NaN is refused and logged.
+    void setGroupVolume(SoundGroup group, float volume);
+    [[nodiscard]] float groupVolume(SoundGroup group) const;
 
     /// Pauses or resumes every channel (the window lost or regained focus).
     void setPaused(bool paused);
@@ -96,6 +103,9 @@ class Audio : public FrameModule {
     [[nodiscard]] bool channelPlaying(int channel) const;
     /// Source volume 0..1; the channel plays at it times the master volume.
     void setChannelVolume(int channel, float volume);
+    /// What `channel` plays at, 0..1: its source's volume times its group's times the master
+    /// volume (0 for no channel).
+    [[nodiscard]] float heardVolume(int channel) const;
     [[nodiscard]] ChannelFilter* filter(int channel);
 
   private:
@@ -110,6 +120,8 @@ class Audio : public FrameModule {
     int frequency_ = 0;
     int speakers_ = 2;
     float master_ = 1.0f;
+    float music_ = 1.0f;
+    float effects_ = 1.0f;
     struct Channel {
         bool taken = false;
         float volume = 1.0f;

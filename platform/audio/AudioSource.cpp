@@ -47,6 +47,11 @@ bool AudioSource::isPlaying() const {
     return silentPlaying_ && a->channelPlaying(channel_);
 }
 
+float AudioSource::heardVolume() const {
+    const Audio* a = audio();
+    return a != nullptr ? a->heardVolume(channel_) : 0.0f;
+}
+
 void AudioSource::setVolume(float volume) {
     volume_ = std::isnan(volume) ? volume_ : std::clamp(volume, 0.0f, 1.0f);
     if (Audio* a = audio()) a->setChannelVolume(channel_, volume_);

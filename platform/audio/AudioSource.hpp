@@ -29,6 +29,9 @@ class AudioSource : public Part {
     /// 0..1 (clamped), before the master volume.
     void setVolume(float volume);
     [[nodiscard]] float volume() const { return volume_; }
+    /// What the player hears it at, 0..1: its volume under its group's (a looping clip is
+    /// music) and the master volume. 0 without a sound device.
+    [[nodiscard]] float heardVolume() const;
 
     /// The filter on this object changed: pass its settings to the channel.
     void refreshFilter();

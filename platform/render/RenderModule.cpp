@@ -15,6 +15,7 @@
 #include "platform/camera/Camera.hpp"
 #include "platform/input/Input.hpp"
 #include "platform/render/RenderParts.hpp"
+#include "platform/ui/UiLayout.hpp"
 #include "platform/ui/Widgets.hpp"
 
 namespace {
@@ -84,6 +85,8 @@ class Painter {
 
     /// Texts that carry a wording per device show the one for `device`.
     void setWording(InputDevice device) { wording_ = device; }
+    /// Where the widgets sit on this screen (null: where the level data put them).
+    void setLayout(const UiLayout* layout) { layout_ = layout; }
 
     void setCamera(Vec2 centre, float orthographicSize) {
         centre_ = centre;
@@ -298,41 +301,47 @@ class Painter {
     }
 
     void widget(const UiWidget& w) {
+        const UiRect rect = placedRect(layout_, w);
         if (const auto* image = dynamic_cast<const UiImage*>(&w))
-            return box(image->rect, image->picture, image->color);
+            return box(rect, image->picture, faded(w, image->color));
         if (const auto* t = dynamic_cast<const UiText*>(&w)) {
             if (const std::string& text = t->shownText(wording_); !text.empty())
-                renderer_.drawText(text, readable(t->fontSize * canvasScale()), clamped(t->color),
-                                   canvasToPixel(t->rect.centre(canvas())),
-                                   t->rect.sizeIn(canvas()).x * canvasScale());
+                renderer_.drawText(
+                    text, readable(t->fontSize * canvasScale()), clamped(faded(w, t->color)),
+                    canvasToPixel(rect.centre(canvas())), rect.sizeIn(canvas()).x * canvasScale());
             return;
         }
-        if (const auto* s = dynamic_cast<const UiSlider*>(&w)) return slider(*s);
-        if (const auto* b = dynamic_cast<const UiButton*>(&w)) return button(*b);
-        if (const auto* j = dynamic_cast<const UiJoystick*>(&w)) return joystick(*j);
+        if (const auto* s = dynamic_cast<const UiSlider*>(&w)) return slider(*s, rect);
+        if (const auto* b = dynamic_cast<const UiButton*>(&w)) return button(*b, rect);
+        if (const auto* j = dynamic_cast<const UiJoystick*>(&w)) return joystick(*j, rect);
     }
 
-    void slider(const UiSlider& s) {
-        const Vec2 size = s.rect.sizeIn(canvas());
-        quad(canvasCorners(s.rect.centre(canvas()), size), s.backgroundColor);
+    void slider(const UiSlider& s, const UiRect& rect) {
+        const Vec2 size = rect.sizeIn(canvas());
+        quad(canvasCorners(rect.centre(canvas()), size), s.backgroundColor);
         const float fill = size.x * s.fraction();
         if (fill <= 0.0f) return;
-        const Vec2 c = s.rect.centre(canvas());
+        const Vec2 c = rect.centre(canvas());
         quad(canvasCorners({c.x - size.x / 2 + fill / 2, c.y}, {fill, size.y}), s.fillColor);
     }
 
-    void button(const UiButton& b) {
+    void button(const UiButton& b, const UiRect& rect) {
         const Rgba shade = b.held ? Rgba{kHeldShade, kHeldShade, kHeldShade, 1} : Rgba{1, 1, 1, 1};
-        box(b.rect, b.picture, times(b.color, shade));
+        box(rect, b.picture, faded(b, times(b.color, shade)));
         if (!b.label.empty())
-            renderer_.drawText(b.label, readable(b.rect.size.y * kLabelShare * canvasScale()),
-                               {1, 1, 1, 1}, canvasToPixel(b.rect.centre(canvas())));
+            renderer_.drawText(b.label, readable(rect.size.y * kLabelShare * canvasScale()),
+                               faded(b, {1, 1, 1, 1}), canvasToPixel(rect.centre(canvas())));
     }
 
-    void joystick(const UiJoystick& j) {
-        const float radius = std::min(j.rect.size.x, j.rect.size.y) / 2;
-        canvasEllipse(j.rect.centre(canvas()), radius, {1, 1, 1, 0.25f});
-        canvasEllipse(j.rect.centre(canvas()) + j.knob, radius * kKnobShare, {1, 1, 1, 0.6f});
+    void joystick(const UiJoystick& j, const UiRect& rect) {
+        const float radius = std::min(rect.size.x, rect.size.y) / 2;
+        canvasEllipse(rect.centre(canvas()), radius, faded(j, {1, 1, 1, 0.25f}));
+        canvasEllipse(rect.centre(canvas()) + j.knob, radius * kKnobShare,
+                      faded(j, {1, 1, 1, 0.6f}));
+    }
+
+    [[nodiscard]] Rgba faded(const UiWidget& w, Rgba color) const {
+        return layout_ != nullptr ? layout_->faded(w, color) : color;
     }
 
   private:
@@ -421,6 +430,7 @@ class Painter {
     Vec2 centre_{0, 0};
     float pixelsPerUnit_ = 0.0f;
     InputDevice wording_ = InputDevice::Touch;
+    const UiLayout* layout_ = nullptr;
 };
 
 using WorldPart = std::variant<const SpriteRenderer*, const ShapeRenderer*, const TerrainRenderer*,
@@ -521,6 +531,7 @@ void RenderModule::drawFrame(World& world) {
     const Input* input = world.module<Input>();
     const InputDevice device = input != nullptr ? input->lastDevice() : InputDevice::Touch;
     painter.setWording(device);
+    painter.setLayout(world.module<UiLayout>());
     const bool hideControls = controlsFollowDevice_ && device != InputDevice::Touch;
     const SceneParts parts = gather(world);
     if (camera != nullptr) {

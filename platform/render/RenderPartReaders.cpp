@@ -305,7 +305,7 @@ UiWidget* makeWidget(SceneObject& o, const json& j, const std::string& type, Fie
         refuseUnknownKeys(
             j,
             {"type", "anchor", "offset", "size", "stretch", "sortingOrder", "label", "picture",
-             "color", "key", "tapsKey", "onClick", "clickSound", "touchControl"},
+             "color", "key", "tapsKey", "onClick", "clickSound", "touchControl", "handControl"},
             r);
         auto* w = o.addPart<UiButton>();
         readKey(j, "label", w->label, r);
@@ -321,16 +321,18 @@ UiWidget* makeWidget(SceneObject& o, const json& j, const std::string& type, Fie
         readKey(j, "clickSound", clickSound, r);
         w->clickSound = clickSound.path;
         readKey(j, "touchControl", w->touchControl, r);
+        readKey(j, "handControl", w->handControl, r);
         return w;
     }
     if (type == "joystick") {
         refuseUnknownKeys(j,
                           {"type", "anchor", "offset", "size", "stretch", "sortingOrder", "radius",
-                           "touchControl"},
+                           "touchControl", "handControl"},
                           r);
         auto* w = o.addPart<UiJoystick>();
         readSize(j, "radius", w->radius, r, true);
         readKey(j, "touchControl", w->touchControl, r);
+        readKey(j, "handControl", w->handControl, r);
         return w;
     }
     KeyedReader(r, "type").fault("'" + type +

@@ -8,6 +8,7 @@
 #include "platform/input/SdlInputSource.hpp"
 #include "platform/render/RenderParts.hpp"
 #include "platform/ui/UiInput.hpp"
+#include "platform/ui/UiLayout.hpp"
 
 namespace {
 template <class T, class Make>
@@ -52,6 +53,7 @@ Interaction installInteraction(World& world, const InteractionSetup& setup) {
     });
     // After Input: widgets read this frame's touches.
     ensure<UiInput>(world, [] { return std::make_unique<UiInput>(); });
+    ensure<UiLayout>(world, [] { return std::make_unique<UiLayout>(); });
     Audio& audio = ensure<Audio>(world, [&] {
         return std::make_unique<Audio>(Audio::Options{setup.contentRoot, setup.headless});
     });

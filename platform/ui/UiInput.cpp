@@ -5,6 +5,7 @@
 #include "platform/World.hpp"
 #include "platform/audio/Audio.hpp"
 #include "platform/input/Input.hpp"
+#include "platform/ui/UiLayout.hpp"
 #include "platform/ui/Widgets.hpp"
 
 namespace {
@@ -34,8 +35,8 @@ void release(UiJoystick& j) {
     j.knob = {};
 }
 
-bool inHitArea(const UiJoystick& j, Vec2 p, Vec2 canvas) {
-    UiRect area = j.rect;
+bool inHitArea(const UiJoystick& j, Vec2 p, Vec2 canvas, const UiLayout* layout) {
+    UiRect area = placedRect(layout, j);
     area.size = area.sizeIn(canvas) * std::max(j.hitAreaScale, 1.0f);
     area.stretch = {};
     return area.contains(p, canvas);
@@ -44,6 +45,7 @@ bool inHitArea(const UiJoystick& j, Vec2 p, Vec2 canvas) {
 
 struct UiInput::Frame {
     Input& input;
+    const UiLayout* layout;
     bool gamepad;
     std::vector<UiButton*> buttons;
     std::vector<UiJoystick*> sticks;
@@ -70,9 +72,11 @@ struct UiInput::Frame {
     }
 };
 
-Vec2 joystickDeflection(const UiJoystick& stick, Vec2 canvasPoint, Vec2 canvas) {
-    if (!(stick.radius > 0.0f)) return {};
-    Vec2 d = (canvasPoint - stick.rect.centre(canvas)) / stick.radius;
+Vec2 joystickDeflection(const UiJoystick& stick, Vec2 canvasPoint, Vec2 canvas,
+                        const UiLayout* layout) {
+    const float radius = layout != nullptr ? layout->stickRadius(stick) : stick.radius;
+    if (!(radius > 0.0f)) return {};
+    Vec2 d = (canvasPoint - placedRect(layout, stick).centre(canvas)) / radius;
     if (d.length() > 1.0f) d = d.normalized();
     return d;
 }
@@ -80,7 +84,7 @@ Vec2 joystickDeflection(const UiJoystick& stick, Vec2 canvasPoint, Vec2 canvas) 
 void UiInput::pollInput(World& world) {
     Input* input = world.module<Input>();
     if (input == nullptr) return;
-    Frame f{*input, input->gamepadInUse(), {}, {}, {}, {}, {}};
+    Frame f{*input, world.module<UiLayout>(), input->gamepadInUse(), {}, {}, {}, {}, {}};
     std::vector<UiButton*> idleButtons;
     std::vector<UiJoystick*> idleSticks;
     collect(world, f.buttons, idleButtons);
@@ -92,7 +96,7 @@ void UiInput::pollInput(World& world) {
     f.rememberUsable(f.buttons, idleButtons);
     f.rememberUsable(f.sticks, idleSticks);
     for (UiButton* b : f.buttons) updateButton(*b, f);
-    for (UiJoystick* j : f.sticks) updateJoystick(*j, *input, !f.usable(*j));
+    for (UiJoystick* j : f.sticks) updateJoystick(*j, f);
     for (const std::string& key : f.tappedKeys) input->tapKey(key);
     if (Audio* audio = world.module<Audio>())
         for (const std::string& sound : f.clickSounds) audio->playOnce(sound);
@@ -111,7 +115,8 @@ void UiInput::claimTouches(Frame& f) const {
         if (heldBySomeone(t.id)) continue;
         // Buttons before the stick: the stick's generous hit area must not swallow a button.
         const auto button = std::find_if(f.buttons.begin(), f.buttons.end(), [&](UiButton* b) {
-            return f.mayTake(*b, t) && b->rect.contains(t.position, f.input.canvas());
+            return f.mayTake(*b, t) &&
+                   placedRect(f.layout, *b).contains(t.position, f.input.canvas());
         });
         if (button != f.buttons.end()) {
             (*button)->finger = t.id;
@@ -119,7 +124,7 @@ void UiInput::claimTouches(Frame& f) const {
             continue;
         }
         const auto stick = std::find_if(f.sticks.begin(), f.sticks.end(), [&](UiJoystick* j) {
-            return f.mayTake(*j, t) && inHitArea(*j, t.position, f.input.canvas());
+            return f.mayTake(*j, t) && inHitArea(*j, t.position, f.input.canvas(), f.layout);
         });
         if (stick != f.sticks.end()) {
             (*stick)->finger = t.id;
@@ -134,7 +139,7 @@ void UiInput::updateButton(UiButton& b, Frame& f) {
         if (t == nullptr || !f.usable(b)) {
             release(b);
         } else if (t->phase == TouchPhase::Ended) {
-            if (b.rect.contains(t->position, f.input.canvas())) press(b, f);
+            if (placedRect(f.layout, b).contains(t->position, f.input.canvas())) press(b, f);
             release(b);
         } else {
             b.held = true;
@@ -153,9 +158,10 @@ void UiInput::click(const UiButton& b, Frame& f) {
     if (!b.clickSound.empty()) f.clickSounds.push_back(b.clickSound);
 }
 
-void UiInput::updateJoystick(UiJoystick& j, const Input& input, bool ignoreTouches) {
+void UiInput::updateJoystick(UiJoystick& j, const Frame& f) {
+    const Input& input = f.input;
     // While a pad is in use its left stick is the on-screen stick: the scripts read one stick.
-    if (ignoreTouches) {
+    if (!f.usable(j)) {
         release(j);
         j.horizontal = input.padAxis("Pad LeftX");
         j.vertical = input.padAxis("Pad LeftY");
@@ -166,8 +172,8 @@ void UiInput::updateJoystick(UiJoystick& j, const Input& input, bool ignoreTouch
         release(j);
         return;
     }
-    const Vec2 d = joystickDeflection(j, t->position, input.canvas());
+    const Vec2 d = joystickDeflection(j, t->position, input.canvas(), f.layout);
     j.horizontal = d.x;
     j.vertical = d.y;
-    j.knob = d * j.radius;
+    j.knob = d * (f.layout != nullptr ? f.layout->stickRadius(j) : j.radius);
 }

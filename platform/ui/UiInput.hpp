@@ -20,6 +20,7 @@
 class Input;
 class UiButton;
 class UiJoystick;
+class UiLayout;
 
 class UiInput : public FrameModule {
   public:
@@ -32,9 +33,10 @@ class UiInput : public FrameModule {
     static void updateButton(UiButton& button, Frame& f);
     static void press(const UiButton& button, Frame& f);
     static void click(const UiButton& button, Frame& f);
-    static void updateJoystick(UiJoystick& stick, const Input& input, bool ignoreTouches);
+    static void updateJoystick(UiJoystick& stick, const Frame& f);
 };
 
-/// The joystick's deflection for a finger at `canvasPoint` of `canvas`: each axis -1..1, the
-/// length at most 1.
-Vec2 joystickDeflection(const UiJoystick& stick, Vec2 canvasPoint, Vec2 canvas);
+/// The joystick's deflection for a finger at `canvasPoint` of `canvas`, where `layout` (may be
+/// null) places and sizes it: each axis -1..1, the length at most 1.
+Vec2 joystickDeflection(const UiJoystick& stick, Vec2 canvasPoint, Vec2 canvas,
+                        const UiLayout* layout);

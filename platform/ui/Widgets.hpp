@@ -55,6 +55,9 @@ class UiWidget : public Part {
     UiRect rect;
     /// Drawn in increasing order, after the world.
     int sortingOrder = 0;
+    /// One of the on-screen controls under the player's thumbs: sized, faded and put on the side
+    /// the player chose (see UiLayout).
+    bool handControl = false;
 };
 
 class UiImage : public UiWidget {

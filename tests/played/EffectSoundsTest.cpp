@@ -75,7 +75,12 @@ TEST(EffectSounds, TheInterfaceButtonsOfTheShippedTemplatesClick) {
         std::function<bool(Level&)> done;
     } cases[] = {
         {"Resume", true, {960, 540}, 1, [](Level& l) { return l.world().timeScale() == 1.0f; }},
-        {"Menu", true, {960, 346}, 1, [](Level& l) { return l.scenes().back() == "MainMenu"; }},
+        {"Menu", true, {960, 259}, 1, [](Level& l) { return l.scenes().back() == "MainMenu"; }},
+        {"Settings",
+         true,
+         {960, 410},
+         1,
+         [](Level& l) { return l.object("Settings Panel").activeInScene(); }},
         {"Sound",
          false,
          {1800, 960},

@@ -12,6 +12,7 @@ import { mkdir, writeFile } from "node:fs/promises";
 import { join } from "node:path";
 import { CONTROLS, STATE, check, openBrowser, output, serve, server, site, startPage, walkTo } from "./page.mjs";
 import { coldVisitBytes, menuOnASlowLink } from "./download.mjs";
+import { settingsKeptInTheAddress } from "./settings.mjs";
 
 async function touchPlay(browser, width, height) {
   const { game, loaded } = await startPage(browser, width, height, "state=5&fixedstep=1");
@@ -344,6 +345,7 @@ try {
     figures[`frames while upright at ${w}x${h} (3 s)`] = await turnedUpright(browser, w, h);
   }
   await hiddenTabComesBackPaused(browser, 844, 390);
+  await settingsKeptInTheAddress(browser);
   figures["Level 3"] = await levelThreeFrames(browser);
   figures["cold visit up to the menu (encoded bytes)"] = await coldVisitBytes(browser);
   const slowLink = await menuOnASlowLink(browser);

@@ -1,0 +1,80 @@
+// The settings on the command line: values out of range are refused with the range they take,
+// and settings that leave play alone (the defaults, the volumes, the controls' look) give a
+// shipped replay the same outcome as a run without them.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+namespace {
+struct GameRun {
+    int status = -1;
+    std::string output;
+};
+
+GameRun game(const std::string& arguments) {
+    const std::string command = std::string(TOLVAREN_EXECUTABLE) + " --content " +
+                                TOLVAREN_SOURCE_DIR + "/content " + arguments + " 2>&1";
+    GameRun run;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) return run;
+    char buffer[512];
+    while (fgets(buffer, sizeof buffer, pipe) != nullptr) run.output += buffer;
+    run.status = pclose(pipe);
+    return run;
+}
+
+std::string hashLine(const std::string& output) {
+    const auto at = output.find("replay: transform hash ");
+    return at == std::string::npos ? "" : output.substr(at, output.find('\n', at) - at);
+}
+
+struct BadSetting {
+    const char* option;
+    const char* value;
+    const char* range;
+};
+class BadSettingOption : public ::testing::TestWithParam<BadSetting> {};
+}  // namespace
+
+TEST_P(BadSettingOption, IsRefusedWithItsRange) {
+    const BadSetting& c = GetParam();
+    const GameRun run =
+        game(std::string("--headless --frames 1 ") + c.option + " '" + c.value + "'");
+    EXPECT_NE(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find(std::string(c.option) + ": expected a whole percent from " + c.range),
+              std::string::npos)
+        << run.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BadSettingOption,
+                         ::testing::Values(BadSetting{"--music-volume", "101", "0 to 100"},
+                                           BadSetting{"--music-volume", "-1", "0 to 100"},
+                                           BadSetting{"--effects-volume", "loud", "0 to 100"},
+                                           BadSetting{"--effects-volume", "50.5", "0 to 100"},
+                                           BadSetting{"--control-size", "74", "75 to 150"},
+                                           BadSetting{"--control-size", "151", "75 to 150"},
+                                           BadSetting{"--control-opacity", "0", "20 to 100"},
+                                           BadSetting{"--control-opacity", "", "20 to 100"}));
+
+TEST(SettingOptions, TheRangesEndsAreTaken) {
+    const GameRun run = game(
+        "--headless --frames 1 --music-volume 0 --effects-volume 100 --control-size 75 "
+        "--control-opacity 20 --left-handed");
+    EXPECT_EQ(run.status, 0) << run.output;
+}
+
+TEST(SettingOptions, SettingsThatLeavePlayAloneKeepTheReplaysOutcome) {
+    const std::string replay = std::string("--headless --replay ") + TOLVAREN_SOURCE_DIR +
+                               "/content/replays/level1.replay";
+    const GameRun plain = game(replay);
+    ASSERT_EQ(plain.status, 0) << plain.output;
+    ASSERT_FALSE(hashLine(plain.output).empty()) << plain.output;
+    for (const char* settings :
+         {"--music-volume 100 --effects-volume 100 --control-size 100 --control-opacity 100",
+          "--music-volume 30 --effects-volume 0 --control-opacity 40"}) {
+        SCOPED_TRACE(settings);
+        const GameRun set = game(replay + " " + settings);
+        EXPECT_EQ(hashLine(set.output), hashLine(plain.output));
+    }
+}
