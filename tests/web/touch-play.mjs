@@ -10,6 +10,7 @@
 //   (TRACE_STATES=1 prints every line the page writes; CPU_SLOWDOWN=N slows the page N times)
 import { mkdir, writeFile, stat } from "node:fs/promises";
 import { join } from "node:path";
+import { badLinks, gameFilesCut } from "./bad-links.mjs";
 import { CONTROLS, STATE, check, openBrowser, output, serve, server, site, startPage, walkTo } from "./page.mjs";
 
 async function touchPlay(browser, width, height) {
@@ -357,6 +358,8 @@ try {
   await hiddenTabComesBackPaused(browser, 844, 390);
   figures["Level 3"] = await levelThreeFrames(browser);
   figures["download (bytes)"] = await downloadBytes();
+  await badLinks(browser);
+  await gameFilesCut(browser);
 } catch (error) {
   failed = true;
   console.error(error.message);
