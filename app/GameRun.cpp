@@ -45,7 +45,7 @@ int runHeadless(const RunOptions& options) {
         std::cout << "headless: frame " << ran << ": scene \"" << change.current << "\" ("
                   << w->allObjects().size() << " objects)\n";
     });
-    if (!world.loadSceneNow(scene)) return 1;
+    if (!loadFirstScene(world, scene)) return 1;
     const long frames = options.frames > 0 ? options.frames
                         : replay           ? replay->lastFrame()
                                            : kDefaultHeadlessFrames;

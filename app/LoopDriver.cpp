@@ -1,7 +1,11 @@
 // The only part of the game that differs between the desktop and the browser: who turns the
-// loop, and how large the window starts.
+// loop, how large the window starts, and where the player reads why the game stopped.
 #include <SDL.h>
 
+#include <exception>
+#include <string>
+
+#include "app/RunSupport.hpp"
 #include "app/WindowPlay.hpp"
 
 #ifdef __EMSCRIPTEN__
@@ -57,32 +61,52 @@ InputDevice deviceBeforeAnyInput() {
                : InputDevice::Keys;
 }
 
+// The page's hook shows the text over the page with a way back to the menu.
+EM_JS(void, callGameErrorHook, (const char* text), {
+    if (Module.onGameError) Module.onGameError(UTF8ToString(text));
+});
+
+void showOnPage(const std::string& text) {
+    callGameErrorHook(text.c_str());
+}
+
+namespace {
+/// The browser's frame callback. What a turn throws would escape into the browser as a bare
+/// number: the loop stops and the player reads why instead.
+void turnInPage(void* game) {
+    auto* play = static_cast<WindowPlay*>(game);
+    play->setPageCovered(
+        EM_ASM_INT({ return Module.turnCardShown && Module.turnCardShown() ? 1 : 0; }) != 0);
+    exchangeWithPage(play->world());
+    try {
+        if (play->turn()) return;
+    } catch (const std::exception& e) {
+        emscripten_cancel_main_loop();
+        reportStop(std::string("The game stopped: ") + e.what());
+        return;
+    }
+    play->finish();
+    emscripten_cancel_main_loop();
+    // The page has nothing to close: it shows its own ending card.
+    EM_ASM({
+        if (Module.onGameOver) Module.onGameOver();
+    });
+}
+}  // namespace
+
 void driveLoop(std::unique_ptr<WindowPlay> play) {
     // The page keeps the game for as long as it is open.
     static std::unique_ptr<WindowPlay> running;
     running = std::move(play);
-    emscripten_set_main_loop_arg(
-        [](void* game) {
-            auto* p = static_cast<WindowPlay*>(game);
-            p->setPageCovered(EM_ASM_INT({
-                                  return Module.turnCardShown && Module.turnCardShown() ? 1 : 0;
-                              }) != 0);
-            exchangeWithPage(p->world());
-            if (p->turn()) return;
-            p->finish();
-            emscripten_cancel_main_loop();
-            // The page has nothing to close: it shows its own ending card.
-            EM_ASM({
-                if (Module.onGameOver) Module.onGameOver();
-            });
-        },
-        running.get(), 0, true);
+    emscripten_set_main_loop_arg(turnInPage, running.get(), 0, true);
 }
 #else
 namespace {
 // While the game is paused (window hidden or unfocused) the loop checks back this often, in ms.
 constexpr Uint32 kPausedPollMs = 50;
 }  // namespace
+
+void showOnPage(const std::string& /*text*/) {}
 
 // The window opens at 720p; players resize it or go fullscreen.
 Vec2 firstWindowSize() {

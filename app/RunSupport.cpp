@@ -22,11 +22,22 @@ std::string startScene(const RunOptions& options, const std::optional<Replay>& r
     return kFirstScene;
 }
 
+void reportStop(const std::string& text) {
+    std::cerr << text << '\n';
+    showOnPage(text);
+}
+
+bool loadFirstScene(World& world, const std::string& scene) {
+    if (world.loadSceneNow(scene)) return true;
+    reportStop("There is no scene named \u201c" + scene + "\u201d.");
+    return false;
+}
+
 bool readReplayOption(const RunOptions& options, std::optional<Replay>& replay) {
     if (options.replayFile.empty()) return true;
     std::string error;
     replay = loadReplay(options.replayFile, error);
-    if (!replay) std::cerr << "replay refused: " << error << '\n';
+    if (!replay) reportStop("replay refused: " + error);
     return replay.has_value();
 }
 

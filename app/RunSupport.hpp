@@ -16,7 +16,19 @@ class World;
 /// The scene asked for, else "MainMenu"; a replay's own scene when none was asked for.
 std::string startScene(const RunOptions& options, const std::optional<Replay>& replay);
 
-/// The replay of --replay, if any, in `replay`. False (the reason on stderr) when the file is
+/// Tells the player why the game will not start, or has stopped: on stderr, and in a page over
+/// the page too, where nobody reads stderr.
+void reportStop(const std::string& text);
+
+/// In a page, `text` over the page (its onGameError hook) with a way back to the menu; nothing
+/// on the desktop, whose terminal has the text already.
+void showOnPage(const std::string& text);
+
+/// Loads the run's first scene. An unknown name (the scene registry's, never a path) is
+/// refused and reported: the run must not start.
+bool loadFirstScene(World& world, const std::string& scene);
+
+/// The replay of --replay, if any, in `replay`. False (the reason reported) when the file is
 /// refused: the run must not start.
 bool readReplayOption(const RunOptions& options, std::optional<Replay>& replay);
 

@@ -115,7 +115,7 @@ bool WindowPlay::begin(std::optional<Replay> replay) {
     const std::string scene = startScene(options_, replay);
     replay_ = std::move(replay);
     recording_ = startRecording(*world_, options_, scene);
-    return world_->loadSceneNow(scene);
+    return loadFirstScene(*world_, scene);
 }
 
 // Back from a stop for the window, a level waits on its pause panel. The moment is input, so a

@@ -2,8 +2,10 @@
 #include <CLI/CLI.hpp>
 
 #include <charconv>
+#include <cstdint>
 #include <filesystem>
 #include <iostream>
+#include <limits>
 #include <optional>
 #include <string>
 #include <utility>
@@ -12,6 +14,7 @@
 #include "app/PlayerSettings.hpp"
 #include "app/QuitSignal.hpp"
 #include "app/RunOptions.hpp"
+#include "app/RunSupport.hpp"
 #include "app/registration/RegisterScripts.hpp"
 #include "platform/Log.hpp"
 
@@ -32,6 +35,25 @@ std::optional<std::pair<int, int>> parseShotSize(const std::string& text) {
     const auto inBounds = [](int v) { return v >= kSmallestShot && v <= kLargestShot; };
     if (!inBounds(width) || !inBounds(height)) return std::nullopt;
     return std::pair{width, height};
+}
+
+// Frame counts: what prints every so many frames goes up to an hour's worth (the page takes the
+// same); a headless run as long as a count fits in a long everywhere (32 bits in the browser).
+constexpr long kMostFramesBetweenLines = 60L * 60 * 60;
+constexpr long kMostHeadlessFrames = std::numeric_limits<std::int32_t>::max();
+
+/// A whole number from 0 to `most`, in decimal: no sign, no octal or hex, nothing that overflows.
+CLI::Validator frameCountCheck(long most) {
+    return CLI::Validator(
+        [most](const std::string& text) -> std::string {
+            long count = -1;
+            const char* end = text.data() + text.size();
+            const auto read = std::from_chars(text.data(), end, count);
+            if (read.ec == std::errc() && read.ptr == end && count >= 0 && count <= most) return {};
+            return "expected a whole number of frames from 0 to " + std::to_string(most) +
+                   ", not \u201c" + text + "\u201d";
+        },
+        "FRAMES");
 }
 
 CLI::Validator shotSizeCheck() {
@@ -102,6 +124,14 @@ void routeWindowLog(RunOptions& options) {
     devlog::setStderr(false);
     std::cerr << "development log: " << options.logFile << " (--log-to-terminal prints it here)\n";
 }
+
+// CLI11's own answer on the terminal (the help, or why the command line is refused); a page
+// shows a refusal over itself too.
+int answerCommandLine(const CLI::App& app, const CLI::ParseError& e) {
+    const int code = app.exit(e);
+    if (code != 0) showOnPage(e.what());
+    return code;
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -111,7 +141,7 @@ int main(int argc, char** argv) {
     app.add_flag("--headless", options.headless, "run without a window or sound device");
     app.add_option("--scene", options.scene, "scene to start in");
     app.add_option("--frames", options.frames, "headless: number of frames to run")
-        ->check(CLI::NonNegativeNumber);
+        ->check(frameCountCheck(kMostHeadlessFrames));
     app.add_option("--screenshot", options.screenshotDir, "headless: folder for PNG frames");
     app.add_option("--every", options.screenshotEvery, "headless: a screenshot every K frames")
         ->check(CLI::PositiveNumber);
@@ -125,10 +155,10 @@ int main(int argc, char** argv) {
     app.add_option("--content", options.contentDir, "content folder");
     app.add_flag("--demo", options.demo, "headless: play the shipped demo replay");
     app.add_option("--state-every", options.stateEvery, "print the game's state every N frames")
-        ->check(CLI::NonNegativeNumber);
+        ->check(frameCountCheck(kMostFramesBetweenLines));
     app.add_option("--frame-times", options.frameTimesEvery,
                    "in a window: print how long frames took, every N frames")
-        ->check(CLI::NonNegativeNumber);
+        ->check(frameCountCheck(kMostFramesBetweenLines));
     app.add_flag("--fixed-step", options.fixedStep,
                  "in a window: every frame is 1/60 s of game time, however long it took");
 
@@ -138,7 +168,11 @@ int main(int argc, char** argv) {
     CLI::App* check = app.add_subcommand("check", "validate level data (all content, or one file)");
     check->add_option("path", checkPath, "a scene, template or animation file, or a folder");
 
-    CLI11_PARSE(app, argc, argv);
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        return answerCommandLine(app, e);
+    }
     readShotSize(shotSize, options);
 
     options.contentDir = findContent(options.contentDir, argv[0]);

@@ -3,18 +3,13 @@
 // to meet the same game on a slow machine as on a fast one.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
+
+#include "tests/support/ShellRun.hpp"
 
 namespace {
 std::string outputOf(const std::string& command) {
-    std::string output;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) return output;
-    char buffer[512];
-    while (fgets(buffer, sizeof buffer, pipe) != nullptr) output += buffer;
-    pclose(pipe);
-    return output;
+    return runInShell(command).output;
 }
 
 const std::string kStates = " 2>/dev/null | grep --line-buffered '^state:' | head -n 2";

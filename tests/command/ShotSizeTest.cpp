@@ -3,31 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "tests/support/ShellRun.hpp"
+
 namespace fs = std::filesystem;
 
 namespace {
-struct ShotRun {
-    int status = -1;
-    std::string output;
-};
-
-ShotRun headlessWithShots(const std::string& size, const fs::path& folder) {
-    const std::string command = std::string(TOLVAREN_EXECUTABLE) +
-                                " --headless --frames 2 --content " + TOLVAREN_SOURCE_DIR +
-                                "/content --screenshot " + folder.string() +
-                                " --every 2 --shot-size '" + size + "' 2>&1";
-    ShotRun run;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) return run;
-    char buffer[512];
-    while (fgets(buffer, sizeof buffer, pipe) != nullptr) run.output += buffer;
-    run.status = pclose(pipe);
-    return run;
+ShellRun headlessWithShots(const std::string& size, const fs::path& folder) {
+    return runInShell(std::string(TOLVAREN_EXECUTABLE) + " --headless --frames 2 --content " +
+                      TOLVAREN_SOURCE_DIR + "/content --screenshot " + folder.string() +
+                      " --every 2 --shot-size '" + size + "' 2>&1");
 }
 
 /// Width and height from a PNG's header chunk.
@@ -51,7 +39,7 @@ fs::path freshFolder(const std::string& name) {
 
 TEST(ShotSize, APhoneSizedScreenshotIsWrittenAtThatSize) {
     const fs::path folder = freshFolder("phone");
-    const ShotRun run = headlessWithShots("640x360", folder);
+    const ShellRun run = headlessWithShots("640x360", folder);
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_EQ(pngSize(folder / "frame_000002.png"), std::make_pair(640u, 360u));
 }
@@ -60,7 +48,7 @@ class BadShotSize : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(BadShotSize, IsRefusedWithTheFormItExpects) {
     const fs::path folder = freshFolder("bad");
-    const ShotRun run = headlessWithShots(GetParam(), folder);
+    const ShellRun run = headlessWithShots(GetParam(), folder);
     EXPECT_NE(run.status, 0);
     EXPECT_NE(run.output.find("expected WIDTHxHEIGHT"), std::string::npos) << run.output;
     EXPECT_FALSE(fs::exists(folder / "frame_000002.png"));

@@ -10,6 +10,7 @@
 //   (TRACE_STATES=1 prints every line the page writes; CPU_SLOWDOWN=N slows the page N times)
 import { mkdir, writeFile } from "node:fs/promises";
 import { join } from "node:path";
+import { badLinks, gameFilesCut } from "./bad-links.mjs";
 import { CONTROLS, STATE, check, openBrowser, output, serve, server, site, startPage, walkTo } from "./page.mjs";
 import { coldVisitBytes, menuOnASlowLink } from "./download.mjs";
 import { settingsKeptInTheAddress } from "./settings.mjs";
@@ -351,6 +352,8 @@ try {
   const slowLink = await menuOnASlowLink(browser);
   figures["files on a 10 Mbit/s, 60 ms link (s)"] = slowLink.files.toFixed(2);
   figures["menu on a 10 Mbit/s, 60 ms link (s)"] = slowLink.menu.toFixed(2);
+  await badLinks(browser);
+  await gameFilesCut(browser);
 } catch (error) {
   failed = true;
   console.error(error.message);
