@@ -19,7 +19,8 @@ const STALL_SECONDS = 60;
 /// Where the pages are served from, set once the server listens.
 export const server = { baseUrl: "" };
 const types = { ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm",
-                ".data": "application/octet-stream" };
+                ".data": "application/octet-stream", ".webmanifest": "application/manifest+json",
+                ".png": "image/png" };
 export function serve(folder) {
   const http = createServer(async (request, response) => {
     const path = new URL(request.url, "http://localhost").pathname;
@@ -48,7 +49,13 @@ export async function openBrowser() {
                 "--no-first-run", "--autoplay-policy=no-user-gesture-required"];
   // Chromium's sandbox refuses to start as root; the project's users are not root.
   if (process.getuid?.() === 0) args.push("--no-sandbox");
-  return puppeteer.launch({ executablePath: chromiumPath(), headless: true, args });
+  // The pages on the shared server register the game's offline worker too, and Chromium stops
+  // and restarts an idle worker as it pleases; attached to, one that goes away mid-step can fail
+  // the opening of the next page. Only installable.mjs talks to a worker, on its own server.
+  const sharedWorker = (target) => target.type === "service_worker" && server.baseUrl !== "" &&
+                                    target.url.startsWith(server.baseUrl);
+  return puppeteer.launch({ executablePath: chromiumPath(), headless: true, args,
+                            targetFilter: (target) => !sharedWorker(target) });
 }
 
 // ---- the game's state lines ---------------------------------------------------------------

@@ -11,6 +11,7 @@
 import { mkdir, writeFile, stat } from "node:fs/promises";
 import { join } from "node:path";
 import { CONTROLS, STATE, check, openBrowser, output, serve, server, site, startPage, walkTo } from "./page.mjs";
+import { installableAndOffline } from "./installable.mjs";
 
 async function touchPlay(browser, width, height) {
   const { game, loaded } = await startPage(browser, width, height, "state=5&fixedstep=1");
@@ -356,6 +357,7 @@ try {
   }
   await hiddenTabComesBackPaused(browser, 844, 390);
   figures["Level 3"] = await levelThreeFrames(browser);
+  Object.assign(figures, await installableAndOffline(browser));
   figures["download (bytes)"] = await downloadBytes();
 } catch (error) {
   failed = true;
