@@ -125,8 +125,14 @@ async function cacheHoldsTheBuild(game, folder) {
 }
 
 async function workerControlsAfterReload(game) {
-  await game.line(/^page: offline worker registered/);
-  const state = await game.page.evaluate(async () => (await navigator.serviceWorker.ready).active.state);
+  // Bounded in real time: a page that never gets its worker keeps writing state lines.
+  const state = await game.page.evaluate(() => Promise.race([
+    navigator.serviceWorker.ready.then(({ active }) => new Promise((done) => {
+      const activated = () => { if (active.state === "activated") done(active.state); };
+      active.addEventListener("statechange", activated);
+      activated();
+    })),
+    new Promise((done) => setTimeout(() => done("no worker within 30 s"), 30_000))]));
   check(state === "activated", `the offline worker installs and activates (${state})`);
   const from = game.lines.length;
   await game.page.reload({ waitUntil: "load" });
@@ -217,7 +223,7 @@ async function newBuildReplacesTheCache(game, folder) {
 export async function installableAndOffline(browser) {
   const folder = await mkdtemp(join(tmpdir(), "tolvaren-installable-"));
   await cp(site, folder, { recursive: true });
-  const listening = await serve(folder);
+  const listening = await serve(folder, { offlineWorker: true });
   const base = `http://127.0.0.1:${listening.address().port}`;
   const context = await browser.createBrowserContext();
   try {

@@ -21,11 +21,15 @@ export const server = { baseUrl: "" };
 const types = { ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm",
                 ".data": "application/octet-stream", ".webmanifest": "application/manifest+json",
                 ".png": "image/png" };
-export function serve(folder) {
+/// Serves `folder`. Without `offlineWorker` the pages play as on a first visit, online: the
+/// worker that would keep the game is not handed out, so it never serves one step's page from
+/// what another step's page left in its cache (installable.mjs serves its own copy with it).
+export function serve(folder, { offlineWorker = false } = {}) {
   const http = createServer(async (request, response) => {
     const path = new URL(request.url, "http://localhost").pathname;
     const file = join(folder, path === "/" ? "index.html" : path);
     if (!file.startsWith(folder)) { response.writeHead(403).end(); return; }
+    if (path === "/sw.js" && !offlineWorker) { response.writeHead(404).end(); return; }
     try {
       const body = await readFile(file);
       response.writeHead(200, { "Content-Type": types[extname(file)] ?? "application/octet-stream" });
@@ -49,13 +53,7 @@ export async function openBrowser() {
                 "--no-first-run", "--autoplay-policy=no-user-gesture-required"];
   // Chromium's sandbox refuses to start as root; the project's users are not root.
   if (process.getuid?.() === 0) args.push("--no-sandbox");
-  // The pages on the shared server register the game's offline worker too, and Chromium stops
-  // and restarts an idle worker as it pleases; attached to, one that goes away mid-step can fail
-  // the opening of the next page. Only installable.mjs talks to a worker, on its own server.
-  const sharedWorker = (target) => target.type === "service_worker" && server.baseUrl !== "" &&
-                                    target.url.startsWith(server.baseUrl);
-  return puppeteer.launch({ executablePath: chromiumPath(), headless: true, args,
-                            targetFilter: (target) => !sharedWorker(target) });
+  return puppeteer.launch({ executablePath: chromiumPath(), headless: true, args });
 }
 
 // ---- the game's state lines ---------------------------------------------------------------
