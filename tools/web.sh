@@ -35,7 +35,17 @@ cmake --build "$build" --target tolvaren -j "$(nproc)"
 
 mkdir -p "$out"
 cp "$build/app/tolvaren.js" "$build/app/tolvaren.wasm" "$build/app/tolvaren.data" \
-   "$root/app/web/index.html" "$out/"
+   "$root/app/web/index.html" "$root/app/web/manifest.webmanifest" "$out/"
+mkdir -p "$out/icons"
+cp "$root/app/web/icons/"*.png "$out/icons/"
+
+# The worker that keeps the game for playing offline caches these files under a stamp of their
+# contents: a new build is a new worker, and its activation drops the old build's cache.
+icons=("$root/app/web/icons/"*.png)
+offline=(index.html tolvaren.js tolvaren.wasm tolvaren.data manifest.webmanifest "${icons[@]#"$root/app/web/"}")
+stamp="$(cd "$out" && sha256sum "${offline[@]}" | sha256sum | cut -c1-16)"
+list="$(printf '"%s", ' "${offline[@]}")"
+sed -e "s|@STAMP@|$stamp|" -e "s|\"@FILES@\"|${list%, }|" "$root/app/web/sw.js" > "$out/sw.js"
 
 # Last, over everything now in the folder: a brotli and a gzip copy beside each file, for the
 # server to send whichever the browser takes (a phone then fetches about a third of the bytes).

@@ -1,7 +1,8 @@
 // The stage every browser step plays on: the server, Debian's Chromium (headless, through the
 // DevTools protocol), and the game in a page as the steps see it through its state lines and
 // fingers. The steps themselves are in touch-play.mjs and the files it imports.
-import { mkdir } from "node:fs/promises";
+import { cp, mkdir, mkdtemp } from "node:fs/promises";
+import { tmpdir } from "node:os";
 import { execFileSync, spawn } from "node:child_process";
 import { join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
@@ -36,6 +37,15 @@ export function serve(folder) {
     });
     child.on("exit", (code) => fail(new Error(`tools/serve.py stopped (${code}): ${said}`)));
   });
+}
+
+/// A copy of the build without its offline worker, for the steps that play a first, online
+/// visit: a worker one step's page installed would serve the later steps' pages from its cache
+/// (installable.mjs serves the whole build, worker and all, on a server of its own).
+export async function withoutWorker(folder) {
+  const copy = await mkdtemp(join(tmpdir(), "tolvaren-web-"));
+  await cp(folder, copy, { recursive: true, filter: (path) => !/\/sw\.js(\.br|\.gz)?$/.test(path) });
+  return copy;
 }
 
 function chromiumPath() {

@@ -8,12 +8,13 @@
 //
 //   node touch-play.mjs [build/web] [output folder]
 //   (TRACE_STATES=1 prints every line the page writes; CPU_SLOWDOWN=N slows the page N times)
-import { mkdir, writeFile } from "node:fs/promises";
+import { mkdir, rm, writeFile } from "node:fs/promises";
 import { join } from "node:path";
 import { badLinks, gameFilesCut } from "./bad-links.mjs";
-import { CONTROLS, STATE, check, openBrowser, output, serve, server, site, startPage, walkTo } from "./page.mjs";
+import { CONTROLS, STATE, check, openBrowser, output, serve, server, site, startPage, walkTo, withoutWorker } from "./page.mjs";
 import { coldVisitBytes, menuOnASlowLink } from "./download.mjs";
 import { settingsKeptInTheAddress } from "./settings.mjs";
+import { installableAndOffline } from "./installable.mjs";
 
 async function touchPlay(browser, width, height) {
   const { game, loaded } = await startPage(browser, width, height, "state=5&fixedstep=1");
@@ -325,7 +326,8 @@ async function hiddenTabComesBackPaused(browser, width, height) {
   await game.page.close();
 }
 
-const listening = await serve(site);
+const firstVisit = await withoutWorker(site);
+const listening = await serve(firstVisit);
 server.baseUrl = listening.url;
 const browser = await openBrowser();
 let failed = false;
@@ -354,12 +356,14 @@ try {
   figures["menu on a 10 Mbit/s, 60 ms link (s)"] = slowLink.menu.toFixed(2);
   await badLinks(browser);
   await gameFilesCut(browser);
+  Object.assign(figures, await installableAndOffline(browser));
 } catch (error) {
   failed = true;
   console.error(error.message);
 } finally {
   await browser.close();
   listening.close();
+  await rm(firstVisit, { recursive: true, force: true });
 }
 await mkdir(output, { recursive: true });
 await writeFile(join(output, "figures.json"), JSON.stringify(figures, null, 2) + "\n");

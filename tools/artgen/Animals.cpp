@@ -226,6 +226,10 @@ void addHurtDead(Sheet& sheet, const QuadLook& look, const FrameStyle& frame) {
 
 }  // namespace
 
+void drawAnimalAtRest(Painter& p) {
+    draw(p, foxLook(), standPose());
+}
+
 Sheet animalSheet() {
     Sheet sheet("animal");
     const QuadLook look = foxLook();

@@ -45,6 +45,9 @@ struct QuadPose {
 /// Draws the animal facing right with its feet near y = 0 of the painter's current origin.
 void drawQuadruped(Painter& p, const QuadLook& look, const QuadPose& pose);
 
+/// The player animal standing at rest, facing right, its paws on y = 0 about x = 0.
+void drawAnimalAtRest(Painter& p);
+
 /// Ground height of the lowest paw for a pose, so a generator can stand the rig on y = 0.
 float lowestPaw(const QuadLook& look, const QuadPose& pose);
 
