@@ -30,12 +30,12 @@ async function coldPage(browser, link) {
   return { context, page, traffic };
 }
 
-/// Loads the page and waits for the menu's first state line; resolves with the moment of the
-/// navigation.
+/// Loads the page and waits for the menu's first state line, written after its first frame;
+/// resolves with the moment of the navigation.
 async function untilTheMenu(page) {
   const game = new Game(page, 844, 390);
   const navigated = Date.now();
-  await page.goto(`${server.baseUrl}/index.html?state=5`, { waitUntil: "load" });
+  await page.goto(`${server.baseUrl}/index.html?state=1`, { waitUntil: "load" });
   await game.until("the menu", (s) => s.scene === "MainMenu");
   return navigated;
 }
