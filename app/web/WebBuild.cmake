@@ -30,9 +30,13 @@ function(tolvaren_web_page target)
   # The content package is written at link time: a changed level must relink.
   file(GLOB_RECURSE content_files CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/content/*)
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${content_files})
+  # How sharp the canvas is drawn on a dense screen: DrawingResolution.js says why.
+  set(drawing_resolution ${PROJECT_SOURCE_DIR}/app/web/DrawingResolution.js)
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${drawing_resolution})
   target_link_options(${target} PRIVATE
     "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/content@/content"
     "SHELL:--preload-file ${TOLVAREN_FONT}@${TOLVAREN_FONT}"
+    "SHELL:--js-library ${drawing_resolution}"
     # Scenes come and go; the heap grows as a long session needs.
     -sALLOW_MEMORY_GROWTH=1
     -sINITIAL_MEMORY=67108864

@@ -1,0 +1,98 @@
+// How smoothly the busiest levels play: the game's own figures (its work per frame, and the time
+// from one frame to the next) in Levels 3 and 5, on a plain screen and on a sharp phone screen
+// (three device pixels to a page pixel), and Level 5 again with the CPU slowed four times, as a
+// mid-range phone runs it.
+import { CONTROLS, check, startPage } from "./page.mjs";
+
+// Frames per report: four seconds at 60 a second. The first report holds the level's start (its
+// loading, the note closing), so the figures are the second's.
+const REPORT_FRAMES = 240;
+// A 60 Hz display shows a frame every 16.7 ms; a median within rounding of that keeps up with it.
+const DISPLAY_FRAME_MS = 17.0;
+const TAIL_FRAME_MS = 20.0;
+// The game's own work per frame on a phone, leaving the rest of the 16.7 ms to the browser.
+const SLOW_PHONE_WORK_MS = 8.0;
+const SLOW_PHONE_CPU = 4;
+
+const REPORT = /^frame time: scene "([^"]*)" (\d+) frames, median (\S+) ms, 99th percentile (\S+) ms; from frame to frame median (\S+) ms, 99th percentile (\S+) ms/;
+
+function figuresOf(line) {
+  const m = line.match(REPORT);
+  return { work: +m[3], workTail: +m[4], interval: +m[5], intervalTail: +m[6] };
+}
+
+/// Into `scene` with its opening note (if it has one) closed, `first` done, and a thumb pushing
+/// the stick right, then the game's figures over REPORT_FRAMES frames.
+async function runningFigures(browser, scene, ratio, { slowdown = 1, first = async () => {} } = {}) {
+  const query = `scene=${encodeURIComponent(scene)}&state=10&frametimes=${REPORT_FRAMES}`;
+  const { game } = await startPage(browser, 800, 360, query, ratio);
+  const started = await game.until(scene, (s) => s.scene === scene && (s.note || s.health > 0));
+  if (started.note) {
+    await game.tap({ x: 400, y: 120 });
+    await game.until("the note closed", (s) => !s.note);
+  }
+  await first(game);
+  const stick = game.at(...CONTROLS.stick);
+  await game.touch("touchStart", [stick]);
+  await game.touch("touchMove", [{ x: stick.x + 70, y: stick.y }]);
+  if (slowdown > 1) await game.page.emulateCPUThrottling(slowdown);
+  // The report under way may hold the start; the next is all running.
+  await game.line(REPORT, game.lines.length);
+  const report = await game.line(REPORT, game.lines.length);
+  await game.touch("touchEnd", []);
+  if (slowdown > 1) await game.page.emulateCPUThrottling(1);
+  return { game, figures: figuresOf(report) };
+}
+
+function describe({ work, workTail, interval, intervalTail }) {
+  return `frame to frame median ${interval} ms, 99th percentile ${intervalTail} ms; ` +
+         `own work median ${work} ms, 99th percentile ${workTail} ms`;
+}
+
+function checkSmooth(name, f) {
+  check(f.interval <= DISPLAY_FRAME_MS && f.intervalTail <= TAIL_FRAME_MS,
+        `${name} keeps up with a 60 Hz display (${describe(f)})`);
+}
+
+// On a sharp screen the canvas is drawn finer than the page, within the pixels a frame can
+// fill (DrawingResolution.js), and a finger still lands on the control drawn under it: the pause
+// button pauses, the panel's resume button plays on.
+async function onASharpScreen(game) {
+  const canvas = await game.page.$eval("#canvas", (c) => ({ w: c.width, h: c.height, pageW: c.clientWidth }));
+  const perPagePixel = canvas.w / canvas.pageW;
+  check(perPagePixel > 1 && perPagePixel <= 2 && canvas.w * canvas.h <= 1600 * 720,
+        `on a sharp screen the canvas draws ${canvas.w} x ${canvas.h} pixels (${perPagePixel.toFixed(2)} a page pixel)`);
+  await game.tap(game.at(...CONTROLS.pause));
+  await game.until("paused", (s) => s.timeScale === 0);
+  await game.shot("level3-sharp-paused");
+  await game.tap(game.at(...CONTROLS.resume));
+  await game.until("resumed", (s) => s.timeScale === 1);
+  check(true, `at ${game.page.viewport().deviceScaleFactor} device pixels a page pixel, the pause and resume buttons take their taps`);
+}
+
+/// Levels 3 and 5 at one and three device pixels a page pixel; the figures by name.
+export async function levelFrames(browser) {
+  const figures = {};
+  for (const scene of ["Level 3", "Level 5"]) {
+    for (const ratio of [1, 3]) {
+      const first = ratio > 1 && scene === "Level 3" ? onASharpScreen : undefined;
+      const { game, figures: f } = await runningFigures(browser, scene, ratio, { first });
+      const name = `${scene} at ratio ${ratio}`;
+      console.log(`${name}: ${describe(f)}`);
+      figures[name] = describe(f);
+      await game.shot(`${scene.replace(" ", "").toLowerCase()}-ratio${ratio}`);
+      checkSmooth(name, f);
+      await game.page.close();
+    }
+  }
+  return figures;
+}
+
+/// Level 5 with the CPU slowed as a mid-range phone's: the game's own work per frame.
+export async function slowPhoneFrames(browser) {
+  const { game, figures: f } = await runningFigures(browser, "Level 5", 1, { slowdown: SLOW_PHONE_CPU });
+  await game.page.close();
+  check(f.workTail <= SLOW_PHONE_WORK_MS,
+        `Level 5 with the CPU slowed ${SLOW_PHONE_CPU}x: own work per frame within ${SLOW_PHONE_WORK_MS} ms at the 99th percentile (${describe(f)})`);
+  return describe(f);
+}
