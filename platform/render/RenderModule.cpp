@@ -164,12 +164,15 @@ class Painter {
                                         Vec2{left + w, bottom}, Vec2{left, bottom}};
         std::array<Vec2, 4> corners;
         for (std::size_t i = 0; i < 4; ++i) corners[i] = worldToPixel(m.apply(local[i]));
-        quad(corners, s.color, tf->texture, tf->uv);
+        if (onView(corners)) quad(corners, s.color, tf->texture, tf->uv);
     }
 
     void shapes(const ShapeRenderer& r) {
         const Affine2 m = r.object().worldMatrix();
         for (const Shape& shape : r.shapes) {
+            std::array<Vec2, 4> box = shapeBox(shape);
+            for (Vec2& p : box) p = worldToPixel(m.apply(p));
+            if (!onView(box)) continue;
             std::vector<Vec2> outline = shapeOutline(shape);
             if (outline.size() < 3) continue;
             for (Vec2& p : outline) p = worldToPixel(m.apply(p));
@@ -252,6 +255,8 @@ class Painter {
     void light(const Light2D& l) {
         if (!(l.radius > 0.0f) || !(l.intensity > 0.0f)) return;
         const Vec2 centre = l.object().position().xy();
+        const Vec2 reach{l.radius, l.radius};
+        if (!onView(std::array{worldToPixel(centre - reach), worldToPixel(centre + reach)})) return;
         std::vector<Vec2> rim;
         for (int i = 0; i < kRoundSegments; ++i) {
             const float a =
@@ -336,6 +341,22 @@ class Painter {
     }
 
   private:
+    /// Whether the box around `pixels` (target pixels) reaches into the view: a level's shapes
+    /// and sprites far off to the sides cost a frame nothing.
+    template <class Points>
+    [[nodiscard]] bool onView(const Points& pixels) const {
+        float left = std::numeric_limits<float>::infinity(), top = left;
+        float right = -left, bottom = -left;
+        for (const Vec2 p : pixels) {
+            left = std::min(left, p.x);
+            right = std::max(right, p.x);
+            top = std::min(top, p.y);
+            bottom = std::max(bottom, p.y);
+        }
+        return right >= view_.x && left <= view_.x + view_.w && bottom >= view_.y &&
+               top <= view_.y + view_.h;
+    }
+
     /// What the camera sees, in the frame of a piece centred at `centre` with axes `along`
     /// and `up`: the box around the view's corners there.
     [[nodiscard]] TerrainRect viewAround(Vec2 centre, Vec2 along, Vec2 up) const {
@@ -377,6 +398,19 @@ class Painter {
                 {(f.x + f.w) / size.x, (f.y + f.h) / size.y}};
         }
         return look;
+    }
+
+    /// The corners of the box around a shape, in its object's frame.
+    static std::array<Vec2, 4> shapeBox(const Shape& s) {
+        Vec2 low = s.centre - s.size / 2, high = s.centre + s.size / 2;
+        if (s.kind == Shape::Kind::Polygon && !s.points.empty()) {
+            low = high = s.points.front();
+            for (const Vec2 p : s.points) {
+                low = {std::min(low.x, p.x), std::min(low.y, p.y)};
+                high = {std::max(high.x, p.x), std::max(high.y, p.y)};
+            }
+        }
+        return {low, Vec2{high.x, low.y}, high, Vec2{low.x, high.y}};
     }
 
     static std::vector<Vec2> shapeOutline(const Shape& s) {
