@@ -169,10 +169,11 @@ class Painter {
 
     void shapes(const ShapeRenderer& r) {
         const Affine2 m = r.object().worldMatrix();
+        // A level's thorns carry a score of shapes each: a bush of them out of the view is
+        // passed over at once.
+        if (r.shapes.empty() || !boxOnView(m, shapesBox(r.shapes))) return;
         for (const Shape& shape : r.shapes) {
-            std::array<Vec2, 4> box = shapeBox(shape);
-            for (Vec2& p : box) p = worldToPixel(m.apply(p));
-            if (!onView(box)) continue;
+            if (!boxOnView(m, shapeBox(shape))) continue;
             std::vector<Vec2> outline = shapeOutline(shape);
             if (outline.size() < 3) continue;
             for (Vec2& p : outline) p = worldToPixel(m.apply(p));
@@ -400,17 +401,33 @@ class Painter {
         return look;
     }
 
-    /// The corners of the box around a shape, in its object's frame.
-    static std::array<Vec2, 4> shapeBox(const Shape& s) {
-        Vec2 low = s.centre - s.size / 2, high = s.centre + s.size / 2;
-        if (s.kind == Shape::Kind::Polygon && !s.points.empty()) {
-            low = high = s.points.front();
-            for (const Vec2 p : s.points) {
-                low = {std::min(low.x, p.x), std::min(low.y, p.y)};
-                high = {std::max(high.x, p.x), std::max(high.y, p.y)};
-            }
+    /// A box in an object's frame, from its lowest to its highest corner.
+    struct LocalBox {
+        Vec2 low, high;
+        [[nodiscard]] LocalBox merged(LocalBox o) const {
+            return {{std::min(low.x, o.low.x), std::min(low.y, o.low.y)},
+                    {std::max(high.x, o.high.x), std::max(high.y, o.high.y)}};
         }
-        return {low, Vec2{high.x, low.y}, high, Vec2{low.x, high.y}};
+    };
+
+    [[nodiscard]] bool boxOnView(const Affine2& m, LocalBox b) const {
+        return onView(
+            std::array{worldToPixel(m.apply(b.low)), worldToPixel(m.apply({b.high.x, b.low.y})),
+                       worldToPixel(m.apply(b.high)), worldToPixel(m.apply({b.low.x, b.high.y}))});
+    }
+
+    static LocalBox shapeBox(const Shape& s) {
+        if (s.kind != Shape::Kind::Polygon || s.points.empty())
+            return {s.centre - s.size / 2, s.centre + s.size / 2};
+        LocalBox box{s.points.front(), s.points.front()};
+        for (const Vec2 p : s.points) box = box.merged({p, p});
+        return box;
+    }
+
+    static LocalBox shapesBox(const std::vector<Shape>& shapes) {
+        LocalBox box = shapeBox(shapes.front());
+        for (const Shape& s : shapes) box = box.merged(shapeBox(s));
+        return box;
     }
 
     static std::vector<Vec2> shapeOutline(const Shape& s) {
