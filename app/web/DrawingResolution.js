@@ -17,7 +17,7 @@ mergeInto(LibraryManager.library, {
     // Canvas pixels the game draws at most, whatever the page's size.
     maxPixels: 1600 * 720,
     // A step down when the median of this many frames is this much slower than 60 a second.
-    framesJudged: 60,
+    framesJudged: 30,
     slowFrameMs: 1000 / 60 * 1.1,
     step: 0.5,
     watching: false,
