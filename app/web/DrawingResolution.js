@@ -16,9 +16,11 @@ mergeInto(LibraryManager.library, {
     ceiling: 2,
     // Canvas pixels the game draws at most, whatever the page's size.
     maxPixels: 1600 * 720,
-    // A step down when the median of this many frames is this much slower than 60 a second.
+    // A step down when, of this many frames, the median comes later than the display's 60 a
+    // second or one in ten comes later than its next refresh.
     framesJudged: 30,
-    slowFrameMs: 1000 / 60 * 1.1,
+    slowMedianMs: 17.5,
+    slowTailMs: 20,
     step: 0.5,
     watching: false,
     watch: function() {
@@ -32,8 +34,10 @@ mergeInto(LibraryManager.library, {
         if (intervals.length >= drawingResolution.framesJudged) {
           intervals.sort(function(a, b) { return a - b; });
           var median = intervals[intervals.length >> 1];
+          var tail = intervals[Math.floor(intervals.length * 0.9)];
           intervals = [];
-          if (median > drawingResolution.slowFrameMs && drawingResolution.ceiling > 1) {
+          var slow = median > drawingResolution.slowMedianMs || tail > drawingResolution.slowTailMs;
+          if (slow && drawingResolution.ceiling > 1) {
             drawingResolution.ceiling = Math.max(1, drawingResolution.ceiling - drawingResolution.step);
             console.log("page: drawing at " + drawingResolution.ceiling + " canvas pixels a page pixel at most");
             // The window reads the density again when the page is resized.
