@@ -49,9 +49,13 @@ function(tolvaren_web_page target)
   add_dependencies(${target} tolvaren_web_font)
   # The page's JavaScript inside the game reads its arguments as $0, $1 ... (after -Wpedantic).
   target_compile_options(${target} PRIVATE -Wno-dollar-in-identifier-extension)
+  # How sharp the canvas is drawn on a dense screen: DrawingResolution.js says why.
+  set(drawing_resolution ${PROJECT_SOURCE_DIR}/app/web/DrawingResolution.js)
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${drawing_resolution})
   target_link_options(${target} PRIVATE
     "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/content@/content"
     "SHELL:--preload-file ${TOLVAREN_WEB_FONT}@${TOLVAREN_FONT}"
+    "SHELL:--js-library ${drawing_resolution}"
     # Scenes come and go; the heap grows as a long session needs.
     -sALLOW_MEMORY_GROWTH=1
     -sINITIAL_MEMORY=67108864

@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
-
 #include <vector>
 
 #include "platform/Log.hpp"
@@ -38,8 +37,15 @@ void acquireTtf() {
 }
 }  // namespace
 
+struct SdlRenderer::Batch {
+    SDL_Texture* texture = nullptr;
+    SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+    std::vector<SDL_Vertex> vertices;
+    std::vector<int> indices;
+};
+
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, bool owns)
-    : renderer_(renderer), ownsRenderer_(owns) {
+    : renderer_(renderer), ownsRenderer_(owns), batch_(std::make_unique<Batch>()) {
     if (renderer_ == nullptr)
         throw std::runtime_error(std::string("cannot create a renderer: ") + SDL_GetError());
     SDL_RendererInfo info{};
@@ -80,6 +86,7 @@ void SdlRenderer::beginFrame(Rgba background) {
 }
 
 void SdlRenderer::endFrame() {
+    drawBatch();
     SDL_RenderSetClipRect(renderer_, nullptr);
     present();
 }
@@ -115,24 +122,37 @@ Vec2 SdlRenderer::textureSize(TextureId texture) const {
 void SdlRenderer::drawTriangles(std::span<const Vertex> vertices, std::span<const int> indices,
                                 TextureId texture, Blend blend) {
     if (vertices.empty() || indices.empty()) return;
-    std::vector<SDL_Vertex> v;
-    v.reserve(vertices.size());
+    SDL_Texture* t = texture > 0 && texture <= static_cast<TextureId>(textures_.size())
+                         ? textures_[static_cast<std::size_t>(texture - 1)]
+                         : nullptr;
+    const SDL_BlendMode mode = blend == Blend::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+    if (t != batch_->texture || mode != batch_->mode) drawBatch();
+    batch_->texture = t;
+    batch_->mode = mode;
+    const int first = static_cast<int>(batch_->vertices.size());
     for (const Vertex& x : vertices) {
         // SDL's software renderer draws triangle pairs that form an axis-aligned rectangle as a
         // rectangle with truncated corners, which leaves one-pixel gaps between neighbours (a
         // trail moving sideways). Whole-pixel corners close them; hardware keeps sub-pixels.
         const Vec2 p =
             snapToPixels_ ? Vec2{std::round(x.position.x), std::round(x.position.y)} : x.position;
-        v.push_back(SDL_Vertex{{p.x, p.y}, sdlColor(x.color), {x.uv.x, x.uv.y}});
+        batch_->vertices.push_back(SDL_Vertex{{p.x, p.y}, sdlColor(x.color), {x.uv.x, x.uv.y}});
     }
-    SDL_Texture* t = texture > 0 && texture <= static_cast<TextureId>(textures_.size())
-                         ? textures_[static_cast<std::size_t>(texture - 1)]
-                         : nullptr;
-    const SDL_BlendMode mode = blend == Blend::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
-    if (t != nullptr) SDL_SetTextureBlendMode(t, mode);
-    SDL_SetRenderDrawBlendMode(renderer_, mode);
-    SDL_RenderGeometry(renderer_, t, v.data(), static_cast<int>(v.size()), indices.data(),
-                       static_cast<int>(indices.size()));
+    for (const int i : indices) batch_->indices.push_back(first + i);
+    // The software renderer finds its rectangles among the triangle pairs of one call: it draws
+    // each call as it comes, as the pictures and tests know it.
+    if (snapToPixels_) drawBatch();
+}
+
+void SdlRenderer::drawBatch() {
+    if (batch_->indices.empty()) return;
+    if (batch_->texture != nullptr) SDL_SetTextureBlendMode(batch_->texture, batch_->mode);
+    SDL_SetRenderDrawBlendMode(renderer_, batch_->mode);
+    SDL_RenderGeometry(renderer_, batch_->texture, batch_->vertices.data(),
+                       static_cast<int>(batch_->vertices.size()), batch_->indices.data(),
+                       static_cast<int>(batch_->indices.size()));
+    batch_->vertices.clear();
+    batch_->indices.clear();
 }
 
 TTF_Font* SdlRenderer::font(int pixelHeight) {
@@ -242,6 +262,7 @@ void SdlRenderer::drawLine(std::string_view text, int px, Rgba color, Vec2 centr
     if (text.empty()) return;
     const TextLine* l = line(text, px);
     if (l == nullptr) return;
+    drawBatch();
     const SDL_Color c = sdlColor(color);
     SDL_SetTextureColorMod(l->texture, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(l->texture, c.a);

@@ -61,6 +61,8 @@ class SdlRenderer : public Renderer {
     void wrapRow(std::string_view row, int px, float width, std::vector<std::string>& lines);
     const TextLine* line(std::string_view text, int pixelHeight);
     void dropTextLines();
+    /// Draws the triangles gathered since the last change of picture or blend, if any.
+    void drawBatch();
 
     SDL_Renderer* renderer_;
     bool ownsRenderer_;
@@ -70,6 +72,10 @@ class SdlRenderer : public Renderer {
     std::map<int, TTF_Font*> fonts_;
     std::map<std::pair<std::string, int>, TextLine> lines_;
     bool fontMissingLogged_ = false;
+    // A window's triangles wait here while the picture and the blend stay the same, and go to
+    // the screen in one draw: in a browser every draw is a round of calls into the page's GL.
+    struct Batch;
+    std::unique_ptr<Batch> batch_;
 };
 
 // Built before, and freed after, the renderer that draws into it.

@@ -167,12 +167,16 @@ class Painter {
                                         Vec2{left + w, bottom}, Vec2{left, bottom}};
         std::array<Vec2, 4> corners;
         for (std::size_t i = 0; i < 4; ++i) corners[i] = worldToPixel(m.apply(local[i]));
-        quad(corners, s.color, tf->texture, tf->uv);
+        if (onView(corners)) quad(corners, s.color, tf->texture, tf->uv);
     }
 
     void shapes(const ShapeRenderer& r) {
         const Affine2 m = r.object().worldMatrix();
+        // A level's thorns carry a score of shapes each: a bush of them out of the view is
+        // passed over at once.
+        if (r.shapes.empty() || !boxOnView(m, shapesBox(r.shapes))) return;
         for (const Shape& shape : r.shapes) {
+            if (!boxOnView(m, shapeBox(shape))) continue;
             std::vector<Vec2> outline = shapeOutline(shape);
             if (outline.size() < 3) continue;
             for (Vec2& p : outline) p = worldToPixel(m.apply(p));
@@ -255,6 +259,8 @@ class Painter {
     void light(const Light2D& l) {
         if (!(l.radius > 0.0f) || !(l.intensity > 0.0f)) return;
         const Vec2 centre = l.object().position().xy();
+        const Vec2 reach{l.radius, l.radius};
+        if (!onView(std::array{worldToPixel(centre - reach), worldToPixel(centre + reach)})) return;
         std::vector<Vec2> rim;
         for (int i = 0; i < kRoundSegments; ++i) {
             const float a =
@@ -345,6 +351,22 @@ class Painter {
     }
 
   private:
+    /// Whether the box around `pixels` (target pixels) reaches into the view: a level's shapes
+    /// and sprites far off to the sides cost a frame nothing.
+    template <class Points>
+    [[nodiscard]] bool onView(const Points& pixels) const {
+        float left = std::numeric_limits<float>::infinity(), top = left;
+        float right = -left, bottom = -left;
+        for (const Vec2 p : pixels) {
+            left = std::min(left, p.x);
+            right = std::max(right, p.x);
+            top = std::min(top, p.y);
+            bottom = std::max(bottom, p.y);
+        }
+        return right >= view_.x && left <= view_.x + view_.w && bottom >= view_.y &&
+               top <= view_.y + view_.h;
+    }
+
     /// What the camera sees, in the frame of a piece centred at `centre` with axes `along`
     /// and `up`: the box around the view's corners there.
     [[nodiscard]] TerrainRect viewAround(Vec2 centre, Vec2 along, Vec2 up) const {
@@ -386,6 +408,35 @@ class Painter {
                 {(f.x + f.w) / size.x, (f.y + f.h) / size.y}};
         }
         return look;
+    }
+
+    /// A box in an object's frame, from its lowest to its highest corner.
+    struct LocalBox {
+        Vec2 low, high;
+        [[nodiscard]] LocalBox merged(LocalBox o) const {
+            return {{std::min(low.x, o.low.x), std::min(low.y, o.low.y)},
+                    {std::max(high.x, o.high.x), std::max(high.y, o.high.y)}};
+        }
+    };
+
+    [[nodiscard]] bool boxOnView(const Affine2& m, LocalBox b) const {
+        return onView(
+            std::array{worldToPixel(m.apply(b.low)), worldToPixel(m.apply({b.high.x, b.low.y})),
+                       worldToPixel(m.apply(b.high)), worldToPixel(m.apply({b.low.x, b.high.y}))});
+    }
+
+    static LocalBox shapeBox(const Shape& s) {
+        if (s.kind != Shape::Kind::Polygon || s.points.empty())
+            return {s.centre - s.size / 2, s.centre + s.size / 2};
+        LocalBox box{s.points.front(), s.points.front()};
+        for (const Vec2 p : s.points) box = box.merged({p, p});
+        return box;
+    }
+
+    static LocalBox shapesBox(const std::vector<Shape>& shapes) {
+        LocalBox box = shapeBox(shapes.front());
+        for (const Shape& s : shapes) box = box.merged(shapeBox(s));
+        return box;
     }
 
     static std::vector<Vec2> shapeOutline(const Shape& s) {

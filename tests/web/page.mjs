@@ -233,9 +233,10 @@ export async function walkTo(game, stick, x) {
   });
 }
 
-export async function startPage(browser, width, height, query) {
+/// `ratio`: the device's pixels per page pixel (3 for a sharp phone screen).
+export async function startPage(browser, width, height, query, ratio = 1) {
   const page = await browser.newPage();
-  await page.setViewport({ width, height, hasTouch: true, isMobile: true, deviceScaleFactor: 1 });
+  await page.setViewport({ width, height, hasTouch: true, isMobile: true, deviceScaleFactor: ratio });
   // CPU_SLOWDOWN=4 plays as a slow two-core CI machine does: fewer, longer frames.
   if (process.env.CPU_SLOWDOWN) await page.emulateCPUThrottling(Number(process.env.CPU_SLOWDOWN));
   const game = new Game(page, width, height);

@@ -1,8 +1,8 @@
 // The browser build played with fingers only, in Debian's Chromium (headless, through the
 // DevTools protocol): from the menu into Level 1, run, jump, hide, bite the first three hunters,
 // open a drum, pause and resume. Every step is checked against the state lines the game writes to the page's console.
-// Then the Level 1 demo replay is watched in the page to its end, and Level 3's frame times are
-// taken. Screenshots at 800 x 360 (20:9) and 640 x 360 (16:9) go to the output folder.
+// Then the Level 1 demo replay is watched in the page to its end, and the busiest levels' frame
+// times are taken (frames.mjs). Screenshots at 800 x 360 (20:9) and 640 x 360 (16:9) go to the output folder.
 //
 // The stage the steps share (the server, the browser, the game in a page) is page.mjs.
 //
@@ -15,6 +15,7 @@ import { CONTROLS, STATE, check, openBrowser, output, serve, server, site, start
 import { coldVisitBytes, menuOnASlowLink } from "./download.mjs";
 import { settingsKeptInTheAddress } from "./settings.mjs";
 import { installableAndOffline } from "./installable.mjs";
+import { levelFrames, slowPhoneFrames } from "./frames.mjs";
 
 async function touchPlay(browser, width, height) {
   const { game, loaded } = await startPage(browser, width, height, "state=5&fixedstep=1");
@@ -182,23 +183,6 @@ async function demoReplay(browser) {
   return hash.replace("replay: transform hash ", "");
 }
 
-// Level 3, the village and its hunters, the busiest scene: the waking note closed with a tap,
-// then ten seconds of running into the village with the stick held.
-async function levelThreeFrames(browser) {
-  const { game } = await startPage(browser, 800, 360, "scene=Level%203&state=10&frametimes=600");
-  await game.until("Level 3", (s) => s.scene === "Level 3" && s.note);
-  await game.tap({ x: 400, y: 120 });
-  await game.until("the note closed", (s) => !s.note);
-  const stick = game.at(...CONTROLS.stick);
-  await game.touch("touchStart", [stick]);
-  await game.touch("touchMove", [{ x: stick.x + 70, y: stick.y }]);
-  const from = game.lines.length;
-  const report = await game.line(/^frame time: .* 600 frames/, from);
-  await game.shot("level3");
-  await game.page.close();
-  return report.replace("frame time: ", "");
-}
-
 // A thumb on the stick from before Level 1 shows it, never lifted: it runs the animal once it
 // is released, over the log and into the thorn pit, and, after the death's reload, runs the
 // new level's animal too.
@@ -349,7 +333,8 @@ try {
   }
   await hiddenTabComesBackPaused(browser, 844, 390);
   await settingsKeptInTheAddress(browser);
-  figures["Level 3"] = await levelThreeFrames(browser);
+  Object.assign(figures, await levelFrames(browser));
+  figures["Level 5 with the CPU slowed 4x"] = await slowPhoneFrames(browser);
   figures["cold visit up to the menu (encoded bytes)"] = await coldVisitBytes(browser);
   const slowLink = await menuOnASlowLink(browser);
   figures["files on a 10 Mbit/s, 60 ms link (s)"] = slowLink.files.toFixed(2);
