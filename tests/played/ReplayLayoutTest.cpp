@@ -5,7 +5,9 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 
 #include "app/registration/GameSetup.hpp"
@@ -27,6 +29,7 @@ struct Outcome {
     float ran = 0.0f;
 };
 
+/// The shipped game, headless, with the controls where a run's layout options put them.
 std::unique_ptr<World> level1(const ControlLayout& chosen) {
     devlog::setStderr(false);
     std::unique_ptr<World> world = buildGame(support::shippedContent(), true);
@@ -69,7 +72,7 @@ struct Recording {
     std::string text;
 };
 
-/// Level 1 played live under `chosen` and recorded; `beforeFrame` plays the player's part.
+/// Level 1 played live under `chosen` and recorded; `player` gives the player's part.
 Recording recorded(const ControlLayout& chosen,
                    const std::function<std::function<void(long)>(World&)>& player) {
     std::ostringstream text;

@@ -15,6 +15,7 @@ import { CONTROLS, STATE, check, openBrowser, output, serve, server, site, start
 import { coldVisitBytes, menuOnASlowLink } from "./download.mjs";
 import { settingsKeptInTheAddress } from "./settings.mjs";
 import { installableAndOffline } from "./installable.mjs";
+import { replayLeavesThePlayersSettingsInTheAddress } from "./replay-layout.mjs";
 
 async function touchPlay(browser, width, height) {
   const { game, loaded } = await startPage(browser, width, height, "state=5&fixedstep=1");
@@ -341,6 +342,7 @@ try {
   }
   await heldThumb(browser);
   figures["Level 1 demo replay hash in the page"] = await demoReplay(browser);
+  await replayLeavesThePlayersSettingsInTheAddress(browser);
   await portrait(browser);
   await chaptersToLevelFour(browser);
   for (const [w, h] of [[844, 390], [640, 360]]) {
