@@ -30,7 +30,7 @@ int runHeadless(const RunOptions& options) {
     World& world = *game;
     Interaction interaction = installInteraction(world, {true, options.contentDir, {}});
     applySettings(world, options);
-    if (replay) interaction.input.setSource(std::make_unique<ReplaySource>(*replay));
+    if (replay) interaction.input.setSource(std::make_unique<ReplaySource>(*replay, &world));
     const std::string scene = startScene(options, replay);
     const auto recording = startRecording(world, options, scene);
     std::optional<HeadlessScreenshots> shots;

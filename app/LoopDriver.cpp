@@ -22,8 +22,9 @@ namespace {
 std::string settingsInAddress;
 
 // The page measures the screen's notch in CSS pixels; the interface insets by it in canvas
-// units, 1080 to the page's height. The page's address follows the player's settings.
-void exchangeWithPage(World& world) {
+// units, 1080 to the page's height. The page's address follows the player's settings, but not
+// a watched replay's layout: the player's own stay in the address for the next visit.
+void exchangeWithPage(World& world, bool addressFollows) {
     if (auto* layout = world.module<UiLayout>()) {
         const double height = EM_ASM_DOUBLE({ return window.innerHeight; });
         const double perPixel = height > 0 ? kCanvasHeight / height : 0.0;
@@ -35,6 +36,7 @@ void exchangeWithPage(World& world) {
         };
         layout->setSafeArea({inset(0), inset(1), inset(2), inset(3)});
     }
+    if (!addressFollows) return;
     const std::string settings = settingsQuery(world);
     if (settings == settingsInAddress) return;
     settingsInAddress = settings;
@@ -77,7 +79,7 @@ void turnInPage(void* game) {
     auto* play = static_cast<WindowPlay*>(game);
     play->setPageCovered(
         EM_ASM_INT({ return Module.turnCardShown && Module.turnCardShown() ? 1 : 0; }) != 0);
-    exchangeWithPage(play->world());
+    exchangeWithPage(play->world(), !play->watchingReplay());
     try {
         if (play->turn()) return;
     } catch (const std::exception& e) {

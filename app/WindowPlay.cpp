@@ -35,11 +35,12 @@ std::unique_ptr<SdlInputSource> windowEvents(const Window& window) {
 }
 
 // A replay watched in a window: keys and fingers come from the file, while the window's own
-// events (focus, closing) still come from the window.
+// events (focus, closing) still come from the window. The replay places the controls as they
+// were when it was recorded.
 class ReplayInWindow : public InputSource {
   public:
-    ReplayInWindow(std::unique_ptr<SdlInputSource> window, Replay replay)
-        : window_(std::move(window)), replay_(std::move(replay)) {}
+    ReplayInWindow(std::unique_ptr<SdlInputSource> window, Replay replay, World& world)
+        : window_(std::move(window)), replay_(std::move(replay), &world) {}
     void pump(std::vector<InputEvent>& out) override {
         std::vector<InputEvent> events;
         window_->pump(events);
@@ -58,7 +59,7 @@ Input& windowInput(World& world, const Window& window, const std::optional<Repla
     if (input == nullptr)
         input = &world.addModule(std::make_unique<Input>(Input::defaultBindings()));
     if (replay)
-        input->setSource(std::make_unique<ReplayInWindow>(windowEvents(window), *replay));
+        input->setSource(std::make_unique<ReplayInWindow>(windowEvents(window), *replay, world));
     else
         input->setSource(windowEvents(window));
     return *input;

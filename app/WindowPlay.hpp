@@ -36,6 +36,8 @@ class WindowPlay {
     /// The window is hidden, has lost focus or is covered: no frames run.
     [[nodiscard]] bool paused() const { return life_.paused(); }
     [[nodiscard]] World& world() { return *world_; }
+    /// A replay plays instead of the player, under the layout it was recorded with.
+    [[nodiscard]] bool watchingReplay() const { return replay_.has_value(); }
     /// The page shows a card over the game (a phone held upright, asked to turn): the game
     /// stops as for a hidden window, and comes back to its pause panel.
     void setPageCovered(bool covered);

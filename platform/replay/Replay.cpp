@@ -13,6 +13,7 @@
 
 #include "platform/NumberText.hpp"
 #include "platform/World.hpp"
+#include "platform/ui/UiLayout.hpp"
 
 namespace {
 constexpr std::string_view kHeader = "tolvaren replay 1";
@@ -181,6 +182,33 @@ InputEvent readEvent(const std::vector<std::string_view>& w) {
                 "\" (expected key, button, touch, mouse, pad, padaxis or returned)"};
 }
 
+int percentOf(float share) {
+    return static_cast<int>(std::lround(share * 100.0f));
+}
+
+ControlLayout readLayout(const std::vector<std::string_view>& w) {
+    needWords(w, 5, "FRAME layout size PERCENT left-handed|right-handed");
+    if (w[2] != "size") throw Fault{"\"" + std::string(w[2]) + "\" (expected size)"};
+    const int smallest = percentOf(UiLayout::kSmallestControls);
+    const int largest = percentOf(UiLayout::kLargestControls);
+    int size = 0;
+    const auto [end, ec] = std::from_chars(w[3].data(), w[3].data() + w[3].size(), size);
+    if (ec != std::errc() || end != w[3].data() + w[3].size() || size < smallest || size > largest)
+        throw Fault{"\"" + std::string(w[3]) +
+                    "\" is not a control size (expected a whole percent " +
+                    std::to_string(smallest) + " to " + std::to_string(largest) + ")"};
+    if (w[4] != "left-handed" && w[4] != "right-handed")
+        throw Fault{"\"" + std::string(w[4]) + "\" (expected left-handed or right-handed)"};
+    return {size, w[4] == "left-handed"};
+}
+
+// The frame of the replay's last input or layout line; -1 before any.
+long latestFrame(const Replay& replay) {
+    const long input = replay.events.empty() ? -1 : replay.events.back().frame;
+    const long layout = replay.layouts.empty() ? -1 : replay.layouts.back().frame;
+    return std::max(input, layout);
+}
+
 void readLine(const std::vector<std::string_view>& w, Replay& replay) {
     if (w[0] == "scene") {
         if (w.size() < 2) throw Fault{"scene without a name (expected \"scene NAME\")"};
@@ -195,10 +223,22 @@ void readLine(const std::vector<std::string_view>& w, Replay& replay) {
         return;
     }
     const long frame = wholeNumber(w[0], "frame number");
-    if (!replay.events.empty() && frame < replay.events.back().frame)
+    if (frame < latestFrame(replay))
         throw Fault{"frame " + std::to_string(frame) + " comes after frame " +
-                    std::to_string(replay.events.back().frame) + " (expected frames in order)"};
-    replay.events.push_back({frame, readEvent(w)});
+                    std::to_string(latestFrame(replay)) + " (expected frames in order)"};
+    if (w.size() > 1 && w[1] == "layout")
+        replay.layouts.push_back({frame, readLayout(w)});
+    else
+        replay.events.push_back({frame, readEvent(w)});
+}
+
+ControlLayout controlLayout(const UiLayout& layout) {
+    return {percentOf(layout.controlScale()), layout.leftHanded()};
+}
+
+void applyLayout(UiLayout& layout, const ControlLayout& placed) {
+    layout.setControlScale(static_cast<float>(placed.sizePercent) / 100.0f);
+    layout.setLeftHanded(placed.leftHanded);
 }
 
 const char* phaseWord(TouchPhase p) {
@@ -221,7 +261,8 @@ std::string point(Vec2 p) {
 
 long Replay::lastFrame() const {
     if (endFrame >= 0) return endFrame;
-    return events.empty() ? 0 : events.back().frame + kTailFrames;
+    const long latest = latestFrame(*this);
+    return latest < 0 ? 0 : latest + kTailFrames;
 }
 
 std::optional<Replay> parseReplay(std::string_view text, std::string& error) {
@@ -258,11 +299,10 @@ std::optional<Replay> parseReplay(std::string_view text, std::string& error) {
         error = "line 1: empty (expected the first line \"" + std::string(kHeader) + "\")";
         return std::nullopt;
     }
-    if (replay.endFrame >= 0 && !replay.events.empty() &&
-        replay.events.back().frame > replay.endFrame) {
+    if (replay.endFrame >= 0 && latestFrame(replay) > replay.endFrame) {
         error = "line " + std::to_string(endLine) + ": end " + std::to_string(replay.endFrame) +
-                " comes before the last input, at frame " +
-                std::to_string(replay.events.back().frame) + " (expected end after every input)";
+                " comes before the last input, at frame " + std::to_string(latestFrame(replay)) +
+                " (expected end after every input)";
         return std::nullopt;
     }
     return replay;
@@ -322,10 +362,26 @@ std::string replayLine(long frame, const InputEvent& e) {
     }
 }
 
+std::string layoutLine(long frame, const ControlLayout& layout) {
+    return std::to_string(frame) + " layout size " + std::to_string(layout.sizePercent) +
+           (layout.leftHanded ? " left-handed" : " right-handed");
+}
+
 void ReplaySource::frameStarting(std::vector<InputEvent>& out) {
+    if (controlsOf_ != nullptr) placeControls();
     while (next_ < replay_.events.size() && replay_.events[next_].frame == frame_)
         out.push_back(replay_.events[next_++].event);
     ++frame_;
+}
+
+void ReplaySource::placeControls() {
+    UiLayout* layout = controlsOf_->module<UiLayout>();
+    if (layout == nullptr) return;
+    // Played as recorded: the run's own choice of layout does not count.
+    if (frame_ == 0) applyLayout(*layout, ControlLayout{});
+    const auto& layouts = replay_.layouts;
+    while (nextLayout_ < layouts.size() && layouts[nextLayout_].frame == frame_)
+        applyLayout(*layout, layouts[nextLayout_++].layout);
 }
 
 ReplayRecorder::ReplayRecorder(std::ostream& out, const std::string& scene) : out_(out) {
@@ -333,6 +389,12 @@ ReplayRecorder::ReplayRecorder(std::ostream& out, const std::string& scene) : ou
 }
 
 void ReplayRecorder::pollInput(World& world) {
+    // Read before this frame's touches are written: they landed under this layout.
+    if (const UiLayout* layout = world.module<UiLayout>();
+        layout != nullptr && controlLayout(*layout) != written_) {
+        written_ = controlLayout(*layout);
+        out_ << layoutLine(frame_, written_) << '\n';
+    }
     if (const Input* input = world.module<Input>()) {
         for (const InputEvent& e : input->frameEvents()) out_ << replayLine(frame_, e) << '\n';
         out_.flush();

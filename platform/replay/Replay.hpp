@@ -15,6 +15,7 @@
 //   250 pad A down
 //   260 padaxis LeftX 0.8
 //   300 returned
+//   400 layout size 125 left-handed
 //
 // "scene" names the scene to start in and "end" the frame to stop at (both optional). Key names
 // are the keyboard's ("Left Shift", "Escape"); a touch has a finger id, a phase (began, moved,
@@ -22,6 +23,12 @@
 // directly; "pad" is a gamepad button and "padaxis" a stick from -1 to 1; "returned" is the game
 // coming back from a stop for its window (the level pauses there). Canvas units are 1920 x 1080
 // with the origin bottom left, whatever the window's size.
+//
+// "layout" is where the on-screen controls sit from that frame on: their size in percent (75 to
+// 150) and the side of the stick (right-handed: at the left). A touch lands on what the layout
+// put under it, so a recording writes a layout line at frame 0 when the player's is not the
+// default, and another wherever the player changes it; a replay without one plays under the
+// default layout, whatever the run's options say.
 
 #include <cstdint>
 #include <iosfwd>
@@ -44,11 +51,25 @@ struct ReplayEvent {
     InputEvent event;
 };
 
+/// What of the player's layout decides which control a touch hits. The controls' opacity and the
+/// volumes change nothing a touch hits, so they stay out of a replay.
+struct ControlLayout {
+    int sizePercent = 100;
+    bool leftHanded = false;
+    friend bool operator==(const ControlLayout&, const ControlLayout&) = default;
+};
+
+struct LayoutChange {
+    long frame = 0;
+    ControlLayout layout;
+};
+
 struct Replay {
     std::string scene;
     /// The frame to stop at; -1: not given.
     long endFrame = -1;
-    std::vector<ReplayEvent> events;  // frames never decrease
+    std::vector<ReplayEvent> events;    // frames never decrease
+    std::vector<LayoutChange> layouts;  // frames never decrease
     /// The frame a playback ends at: `end`, or one second after the last event.
     [[nodiscard]] long lastFrame() const;
 };
@@ -60,24 +81,34 @@ std::optional<Replay> parseReplay(std::string_view text, std::string& error);
 std::optional<Replay> loadReplay(const std::string& path, std::string& error);
 /// One event as its replay line, frame first, no newline.
 std::string replayLine(long frame, const InputEvent& event);
+/// A layout as its replay line, frame first, no newline.
+std::string layoutLine(long frame, const ControlLayout& layout);
 /// The header and the scene line of a new recording.
 std::string replayHeader(const std::string& scene);
 
-/// Feeds a replay's events to Input, frame by frame.
+/// Feeds a replay's events to Input, frame by frame. Given a world, it also puts that world's
+/// controls where the replay's layout lines say, before the frame's touches land on them: the
+/// default layout at frame 0 unless a line says otherwise, over whatever the run chose.
 class ReplaySource : public InputSource {
   public:
-    explicit ReplaySource(Replay replay) : replay_(std::move(replay)) {}
+    explicit ReplaySource(Replay replay, World* controlsOf = nullptr)
+        : replay_(std::move(replay)), controlsOf_(controlsOf) {}
     void frameStarting(std::vector<InputEvent>& out) override;
     /// Frames handed out so far.
     [[nodiscard]] long frame() const { return frame_; }
 
   private:
+    void placeControls();
+
     Replay replay_;
+    World* controlsOf_;
     std::size_t next_ = 0;
+    std::size_t nextLayout_ = 0;
     long frame_ = 0;
 };
 
-/// Writes the input of every frame as replay lines. Add it after the Input module: it reads the
+/// Writes the input of every frame as replay lines, and the controls' layout wherever it differs
+/// from the one last written (at first: the default). Add it after the Input module: it reads the
 /// events Input applied in the same input stage.
 class ReplayRecorder : public FrameModule {
   public:
@@ -88,6 +119,7 @@ class ReplayRecorder : public FrameModule {
   private:
     std::ostream& out_;
     long frame_ = 0;
+    ControlLayout written_;
 };
 
 /// A hash of every live object's name, active state and local transform, in scene order: two

@@ -1,9 +1,12 @@
 // The settings on the command line: values out of range are refused with the range they take,
 // and settings that leave play alone (the defaults, the volumes, the controls' look) give a
-// shipped replay the same outcome as a run without them.
+// shipped replay the same outcome as a run without them; a replay plays under its own layout,
+// whatever the layout options say.
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 namespace {
@@ -77,4 +80,33 @@ TEST(SettingOptions, SettingsThatLeavePlayAloneKeepTheReplaysOutcome) {
         const GameRun set = game(replay + " " + settings);
         EXPECT_EQ(hashLine(set.output), hashLine(plain.output));
     }
+}
+
+TEST(SettingOptions, AReplaysOwnLayoutOutweighsTheLayoutOptions) {
+    // A thumb on the stick at the bottom right, where a left-handed layout puts it, once Level 1
+    // has freed the animal.
+    const std::string touches =
+        "150 touch 1 began 1785 202\n160 touch 1 moved 1880 202\n230 touch 1 ended 1880 202\n";
+    const std::string head = "tolvaren replay 1\nscene Level 1\nend 300\n";
+    const std::filesystem::path dir = std::filesystem::temp_directory_path();
+    const std::filesystem::path leftHanded = dir / "left-handed-thumb.replay";
+    const std::filesystem::path plain = dir / "plain-thumb.replay";
+    std::ofstream(leftHanded) << head << "0 layout size 100 left-handed\n" << touches;
+    std::ofstream(plain) << head << touches;
+    const auto hashOf = [](const std::filesystem::path& file, const std::string& options) {
+        const GameRun run = game("--headless --replay " + file.string() + " " + options);
+        EXPECT_EQ(run.status, 0) << run.output;
+        return hashLine(run.output);
+    };
+    const std::string recorded = hashOf(leftHanded, "");
+    ASSERT_FALSE(recorded.empty());
+    EXPECT_NE(hashOf(plain, ""), recorded) << "the layout line decides what the thumb hits";
+    for (const char* options :
+         {"--left-handed", "--control-size 150", "--left-handed --control-size 75"}) {
+        SCOPED_TRACE(options);
+        EXPECT_EQ(hashOf(leftHanded, options), recorded);
+        EXPECT_EQ(hashOf(plain, options), hashOf(plain, "")) << "no line: the default layout";
+    }
+    std::filesystem::remove(leftHanded);
+    std::filesystem::remove(plain);
 }

@@ -148,6 +148,27 @@ TEST_F(Replays, WrittenLinesReadBackAsTheSameEvents) {
     }
 }
 
+TEST_F(Replays, LayoutLinesReadBackAsTheSameLayoutsAmongTheInput) {
+    const ControlLayout layouts[] = {{150, true}, {75, false}, {100, false}, {125, true}};
+    std::string text = replayHeader("Level 1");
+    long frame = 0;
+    for (const ControlLayout& layout : layouts) {
+        text += layoutLine(frame, layout) + "\n" +
+                replayLine(frame, InputEvent::touch(1, TouchPhase::Began, {1700, 300})) + "\n";
+        frame += 30;
+    }
+    const Replay back = parsed(text);
+    EXPECT_EQ(back.events.size(), std::size(layouts)) << "layout lines are no input";
+    ASSERT_EQ(back.layouts.size(), std::size(layouts));
+    for (std::size_t i = 0; i < back.layouts.size(); ++i) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(back.layouts[i].frame, static_cast<long>(i) * 30);
+        EXPECT_EQ(back.layouts[i].layout, layouts[i]);
+    }
+    EXPECT_EQ(layoutLine(120, {150, true}), "120 layout size 150 left-handed");
+    EXPECT_EQ(back.lastFrame(), 90 + 60);
+}
+
 TEST_F(Replays, AMalformedReplayIsRefusedNamingItsLine) {
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"", "line 1: empty"},
@@ -175,6 +196,19 @@ TEST_F(Replays, AMalformedReplayIsRefusedNamingItsLine) {
          "line 2: \"D...\" is not a key"},
         {"tolvaren replay 1\n1 key " + std::string(5000, 'D') + " down\n", "line 2: \"DDDD"},
         {"tolvaren replay 1\nscene A\nscene B\n", "line 3: a second scene line"},
+        {"tolvaren replay 1\n1 layout size 74 left-handed\n",
+         "line 2: \"74\" is not a control size (expected a whole percent 75 to 150)"},
+        {"tolvaren replay 1\n1 layout size 151 right-handed\n", "line 2: \"151\" is not a control"},
+        {"tolvaren replay 1\n1 layout size 1e2 right-handed\n", "line 2: \"1e2\" is not a control"},
+        {"tolvaren replay 1\n1 layout size 100 both-handed\n",
+         "line 2: \"both-handed\" (expected left-handed or right-handed)"},
+        {"tolvaren replay 1\n1 layout width 100 left-handed\n",
+         "line 2: \"width\" (expected size)"},
+        {"tolvaren replay 1\n1 layout size 100\n", "line 2: wrong number of words"},
+        {"tolvaren replay 1\n9 layout size 100 left-handed\n5 key D up\n",
+         "line 3: frame 5 comes after frame 9"},
+        {"tolvaren replay 1\nend 10\n20 layout size 100 left-handed\n",
+         "line 2: end 10 comes before the last input, at frame 20"},
     };
     for (const auto& [text, expected] : cases) {
         std::string error;

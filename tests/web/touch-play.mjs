@@ -16,6 +16,7 @@ import { coldVisitBytes, menuOnASlowLink } from "./download.mjs";
 import { settingsKeptInTheAddress } from "./settings.mjs";
 import { installableAndOffline } from "./installable.mjs";
 import { levelFrames, slowPhoneFrames } from "./frames.mjs";
+import { replayLeavesThePlayersSettingsInTheAddress } from "./replay-layout.mjs";
 
 async function touchPlay(browser, width, height) {
   const { game, loaded } = await startPage(browser, width, height, "state=5&fixedstep=1");
@@ -325,6 +326,7 @@ try {
   }
   await heldThumb(browser);
   figures["Level 1 demo replay hash in the page"] = await demoReplay(browser);
+  await replayLeavesThePlayersSettingsInTheAddress(browser);
   await portrait(browser);
   await chaptersToLevelFour(browser);
   for (const [w, h] of [[844, 390], [640, 360]]) {
