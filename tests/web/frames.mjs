@@ -10,12 +10,10 @@ const REPORT_FRAMES = 240;
 // A 60 Hz display shows a frame every 16.7 ms; a median within rounding of that keeps up with it.
 const DISPLAY_FRAME_MS = 17.0;
 const TAIL_FRAME_MS = 20.0;
-// The game's own work per frame on a phone should leave half of the 16.7 ms to the browser; it
-// does not yet (about 14 ms at the 99th percentile on this machine's quiet hours, from 19-35
-// before the frame drew only what the view shows, in batches), so the step holds it to the
-// display's frame and prints how far it is from the aim.
-const SLOW_PHONE_AIM_MS = 8.0;
-const SLOW_PHONE_WORK_MS = 1000 / 60;
+// The game's own work per frame on a phone leaves half of the 16.7 ms to the browser. (About
+// 5.5-7.6 ms at the 99th percentile on this machine, 6.8-7.2 on two of its cores; 19-35 before
+// the frame drew only what the view shows, in batches, with the browser's own exceptions.)
+const SLOW_PHONE_WORK_MS = 8.0;
 const SLOW_PHONE_CPU = 4;
 
 const REPORT = /^frame time: scene "([^"]*)" (\d+) frames, median (\S+) ms, 99th percentile (\S+) ms; from frame to frame median (\S+) ms, 99th percentile (\S+) ms/;
@@ -115,10 +113,16 @@ export async function levelFrames(browser) {
 
 /// Level 5 with the CPU slowed as a mid-range phone's: the game's own work per frame.
 export async function slowPhoneFrames(browser) {
-  const { game, figures: f } = await runningFigures(browser, "Level 5", 1, { slowdown: SLOW_PHONE_CPU });
+  const slowPhone = () => runningFigures(browser, "Level 5", 1, { slowdown: SLOW_PHONE_CPU });
+  let { game, figures: f } = await slowPhone();
+  // As for the other runs, a busy machine's hiccup gets one more run before it is judged.
+  if (f.workTail > SLOW_PHONE_WORK_MS) {
+    console.log(`Level 5 with the CPU slowed ${SLOW_PHONE_CPU}x, once again: ${describe(f)}`);
+    await game.page.close();
+    ({ game, figures: f } = await slowPhone());
+  }
   await game.page.close();
-  const aim = f.workTail <= SLOW_PHONE_AIM_MS ? "within" : "above";
   check(f.workTail <= SLOW_PHONE_WORK_MS,
-        `Level 5 with the CPU slowed ${SLOW_PHONE_CPU}x: own work per frame within a display frame at the 99th percentile (${describe(f)})`);
-  return `${describe(f)}; ${aim} the aim of ${SLOW_PHONE_AIM_MS} ms`;
+        `Level 5 with the CPU slowed ${SLOW_PHONE_CPU}x: own work per frame within ${SLOW_PHONE_WORK_MS} ms at the 99th percentile (${describe(f)})`);
+  return describe(f);
 }
