@@ -4,27 +4,16 @@
 // whatever the layout options say.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
-namespace {
-struct GameRun {
-    int status = -1;
-    std::string output;
-};
+#include "tests/support/ShellRun.hpp"
 
-GameRun game(const std::string& arguments) {
-    const std::string command = std::string(TOLVAREN_EXECUTABLE) + " --content " +
-                                TOLVAREN_SOURCE_DIR + "/content " + arguments + " 2>&1";
-    GameRun run;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) return run;
-    char buffer[512];
-    while (fgets(buffer, sizeof buffer, pipe) != nullptr) run.output += buffer;
-    run.status = pclose(pipe);
-    return run;
+namespace {
+ShellRun game(const std::string& arguments) {
+    return runInShell(std::string(TOLVAREN_EXECUTABLE) + " --content " + TOLVAREN_SOURCE_DIR +
+                      "/content " + arguments + " 2>&1");
 }
 
 std::string hashLine(const std::string& output) {
@@ -42,7 +31,7 @@ class BadSettingOption : public ::testing::TestWithParam<BadSetting> {};
 
 TEST_P(BadSettingOption, IsRefusedWithItsRange) {
     const BadSetting& c = GetParam();
-    const GameRun run =
+    const ShellRun run =
         game(std::string("--headless --frames 1 ") + c.option + " '" + c.value + "'");
     EXPECT_NE(run.status, 0) << run.output;
     EXPECT_NE(run.output.find(std::string(c.option) + ": expected a whole percent from " + c.range),
@@ -61,7 +50,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, BadSettingOption,
                                            BadSetting{"--control-opacity", "", "20 to 100"}));
 
 TEST(SettingOptions, TheRangesEndsAreTaken) {
-    const GameRun run = game(
+    const ShellRun run = game(
         "--headless --frames 1 --music-volume 0 --effects-volume 100 --control-size 75 "
         "--control-opacity 20 --left-handed");
     EXPECT_EQ(run.status, 0) << run.output;
@@ -70,14 +59,14 @@ TEST(SettingOptions, TheRangesEndsAreTaken) {
 TEST(SettingOptions, SettingsThatLeavePlayAloneKeepTheReplaysOutcome) {
     const std::string replay = std::string("--headless --replay ") + TOLVAREN_SOURCE_DIR +
                                "/content/replays/level1.replay";
-    const GameRun plain = game(replay);
+    const ShellRun plain = game(replay);
     ASSERT_EQ(plain.status, 0) << plain.output;
     ASSERT_FALSE(hashLine(plain.output).empty()) << plain.output;
     for (const char* settings :
          {"--music-volume 100 --effects-volume 100 --control-size 100 --control-opacity 100",
           "--music-volume 30 --effects-volume 0 --control-opacity 40"}) {
         SCOPED_TRACE(settings);
-        const GameRun set = game(replay + " " + settings);
+        const ShellRun set = game(replay + " " + settings);
         EXPECT_EQ(hashLine(set.output), hashLine(plain.output));
     }
 }
@@ -94,7 +83,7 @@ TEST(SettingOptions, AReplaysOwnLayoutOutweighsTheLayoutOptions) {
     std::ofstream(leftHanded) << head << "0 layout size 100 left-handed\n" << touches;
     std::ofstream(plain) << head << touches;
     const auto hashOf = [](const std::filesystem::path& file, const std::string& options) {
-        const GameRun run = game("--headless --replay " + file.string() + " " + options);
+        const ShellRun run = game("--headless --replay " + file.string() + " " + options);
         EXPECT_EQ(run.status, 0) << run.output;
         return hashLine(run.output);
     };
