@@ -11,8 +11,8 @@ constexpr float kRestartSongDelay = 3.0f;
 
 // The music follows the player object by name, not by tag.
 SceneObject* activePlayer(const World& world) {
-    for (SceneObject* o : world.allObjects())
-        if (o->name() == "Player" && o->activeInScene()) return o;
+    for (SceneObject* o : world.findAll("Player"))
+        if (o->activeInScene()) return o;
     return nullptr;
 }
 }  // namespace

@@ -195,6 +195,18 @@ void SceneObject::setParent(SceneObject* parent) {
     world_->activeStateChanged(changed);
 }
 
+void SceneObject::setName(std::string name) {
+    world_->index_.remove(*this);
+    name_ = std::move(name);
+    world_->index_.add(*this);
+}
+
+void SceneObject::setTag(std::string tag) {
+    world_->index_.remove(*this);
+    tag_ = std::move(tag);
+    world_->index_.add(*this);
+}
+
 SceneObject* SceneObject::findChild(std::string_view name) const {
     for (SceneObject* c : children_)
         if (c->name_ == name) return c;
@@ -224,13 +236,14 @@ Script* SceneObject::getScript(const ScriptKind& kind) const {
 void SceneObject::removeScript(Script& script) {
     if (script.object_ != this || script.removalPending_) return;
     script.removalPending_ = true;
-    world_->componentsRemoved_ = true;
+    world_->componentsRemovedOn_.push_back(handle());
 }
 
 void SceneObject::removePart(Part& part) {
     if (part.object_ != this || part.removalPending_) return;
     part.removalPending_ = true;
-    world_->componentsRemoved_ = true;
+    world_->componentsRemovedOn_.push_back(handle());
+    world_->index_.partChanged(part);
 }
 
 int SceneObject::sendMessage(std::string_view method, const MethodArg& arg) {
@@ -254,6 +267,7 @@ void SceneObject::attachPart(std::unique_ptr<Part> part) {
     part->removalPending_ = tornDown_;
     Part* raw = part.get();
     parts_.push_back(std::move(part));
+    world_->index_.partChanged(*raw);
     raw->onAttached();
 }
 

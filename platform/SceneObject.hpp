@@ -35,9 +35,9 @@ class SceneObject : public Tracked {
     [[nodiscard]] Handle<SceneObject> handle() { return Handle<SceneObject>(this); }
 
     [[nodiscard]] const std::string& name() const { return name_; }
-    void setName(std::string name) { name_ = std::move(name); }
+    void setName(std::string name);
     [[nodiscard]] const std::string& tag() const { return tag_; }
-    void setTag(std::string tag) { tag_ = std::move(tag); }
+    void setTag(std::string tag);
     [[nodiscard]] bool compareTag(std::string_view tag) const { return tag_ == tag; }
     /// Layer number 0..31.
     [[nodiscard]] int layer() const { return layer_; }
@@ -169,6 +169,7 @@ class SceneObject : public Tracked {
 
   private:
     friend class World;
+    friend class SceneIndex;
     SceneObject(World& world, std::string name);
 
     void attachPart(std::unique_ptr<Part> part);
@@ -179,6 +180,9 @@ class SceneObject : public Tracked {
     World* world_;
     std::string name_;
     std::string tag_ = "Untagged";
+    std::size_t nameSlot_ = 0;  // places in the world's index (SceneIndex)
+    std::size_t tagSlot_ = 0;
+    std::uint64_t serial_ = 0;  // creation order
     int layer_ = 0;
     bool active_ = true;
     bool activeInScene_ = true;

@@ -27,6 +27,8 @@ World::~World() {
 SceneObject& World::createObject(std::string name, SceneObject* parent) {
     objects_.push_back(std::unique_ptr<SceneObject>(new SceneObject(*this, std::move(name))));
     SceneObject& o = *objects_.back();
+    o.serial_ = nextObjectSerial_++;
+    index_.add(o);
     o.parent_ = parent;
     if (parent != nullptr) {
         parent->children_.push_back(&o);
@@ -61,25 +63,34 @@ void collectDepthFirst(const std::vector<SceneObject*>& level, const Pred& pred,
 }
 }  // namespace
 
-SceneObject* World::find(std::string_view name) const {
+// The index answers at once when one object has the name or tag (the player, the music);
+// several are put in scene order by a walk, as the answer depends on it.
+std::vector<SceneObject*> World::inSceneOrder(const std::vector<SceneObject*>& matches,
+                                              const std::string& (SceneObject::*key)() const,
+                                              std::string_view value, bool firstOnly) const {
+    if (matches.size() <= 1) return matches;
     std::vector<SceneObject*> out;
     collectDepthFirst(
-        roots_, [&](const SceneObject& o) { return o.name() == name; }, out, true);
-    return out.empty() ? nullptr : out.front();
+        roots_, [&](const SceneObject& o) { return (o.*key)() == value; }, out, firstOnly);
+    return out;
+}
+
+SceneObject* World::find(std::string_view name) const {
+    const auto first = inSceneOrder(index_.named(name), &SceneObject::name, name, true);
+    return first.empty() ? nullptr : first.front();
 }
 
 SceneObject* World::findWithTag(std::string_view tag) const {
-    std::vector<SceneObject*> out;
-    collectDepthFirst(
-        roots_, [&](const SceneObject& o) { return o.tag() == tag; }, out, true);
-    return out.empty() ? nullptr : out.front();
+    const auto first = inSceneOrder(index_.tagged(tag), &SceneObject::tag, tag, true);
+    return first.empty() ? nullptr : first.front();
+}
+
+std::vector<SceneObject*> World::findAll(std::string_view name) const {
+    return inSceneOrder(index_.named(name), &SceneObject::name, name, false);
 }
 
 std::vector<SceneObject*> World::findAllWithTag(std::string_view tag) const {
-    std::vector<SceneObject*> out;
-    collectDepthFirst(
-        roots_, [&](const SceneObject& o) { return o.tag() == tag; }, out, false);
-    return out;
+    return inSceneOrder(index_.tagged(tag), &SceneObject::tag, tag, false);
 }
 
 std::vector<SceneObject*> World::allObjects() const {
@@ -90,6 +101,7 @@ std::vector<SceneObject*> World::allObjects() const {
 }
 
 void World::rootsChanged(SceneObject& object, SceneObject* oldParent) {
+    index_.orderChanged();
     if (oldParent == nullptr) std::erase(roots_, &object);
     if (object.parent_ == nullptr) roots_.push_back(&object);
 }
@@ -333,11 +345,14 @@ std::vector<T*> snapshotOf(const std::vector<std::unique_ptr<T>>& list) {
 }
 }  // namespace
 
-std::vector<SceneObject*> World::liveSnapshot() const {
+std::vector<SceneObject*> World::takeComponentsRemovedOn() {
+    // Creation order, as the end of the frame has always visited objects.
     std::vector<SceneObject*> out;
-    out.reserve(objects_.size());
-    for (const auto& o : objects_)
-        if (!o->destroyPending_) out.push_back(o.get());
+    for (const Handle<SceneObject>& h : std::exchange(componentsRemovedOn_, {}))
+        if (SceneObject* o = h.get()) out.push_back(o);
+    std::sort(out.begin(), out.end(),
+              [](const SceneObject* a, const SceneObject* b) { return a->serial_ < b->serial_; });
+    out.erase(std::unique(out.begin(), out.end()), out.end());
     return out;
 }
 
@@ -358,20 +373,25 @@ void World::endFrame() {
     std::unordered_set<const SceneObject*> dyingSet;
     std::unordered_set<const Component*> removed;
     bool anyRemoved = false;
-    while (!destroyQueue_.empty() || componentsRemoved_) {
-        componentsRemoved_ = false;
+    std::vector<SceneObject*> touched;
+    while (!destroyQueue_.empty() || !componentsRemovedOn_.empty()) {
         const std::vector<Handle<SceneObject>> queue = std::exchange(destroyQueue_, {});
         for (const Handle<SceneObject>& h : queue) {
             SceneObject* o = h.get();
             if (o == nullptr || dyingSet.contains(o)) continue;
+            // A child queued before its parent is already on its way: once is enough.
             std::vector<SceneObject*> subtree{o};
             collectDepthFirst(
-                o->children_, [](const SceneObject&) { return true; }, subtree, false);
+                o->children_, [&](const SceneObject& c) { return !dyingSet.contains(&c); }, subtree,
+                false);
             for (SceneObject* d : subtree) {
                 d->destroyPending_ = true;
                 d->tornDown_ = true;
                 for (auto& s : d->scripts_) s->removalPending_ = true;
-                for (auto& p : d->parts_) p->removalPending_ = true;
+                for (auto& p : d->parts_) {
+                    p->removalPending_ = true;
+                    index_.partChanged(*p);
+                }
                 dying.push_back(d);
                 dyingSet.insert(d);
             }
@@ -383,8 +403,9 @@ void World::endFrame() {
             }
         }
         // Snapshots: a disable step or an exit call may create objects, scripts or parts.
-        for (SceneObject* obj : liveSnapshot()) {
+        for (SceneObject* obj : takeComponentsRemovedOn()) {
             if (obj->destroyPending_) continue;
+            touched.push_back(obj);
             for (Script* s : snapshotOf(obj->scripts_))
                 if (s->removalPending_ && removed.insert(s).second) {
                     anyRemoved = true;
@@ -406,7 +427,7 @@ void World::endFrame() {
         if (d->parent_ != nullptr && !d->parent_->destroyPending_)
             std::erase(d->parent_->children_, d);
     std::erase_if(roots_, [&](const SceneObject* r) { return dyingSet.contains(r); });
-    for (const auto& obj : objects_) {
+    for (SceneObject* obj : touched) {
         if (obj->destroyPending_) continue;
         std::erase_if(obj->scripts_,
                       [](const std::unique_ptr<Script>& s) { return s->removalPending_; });
@@ -415,6 +436,7 @@ void World::endFrame() {
     }
     // Handles go null before any destructor runs, so teardown code never sees half an object.
     for (SceneObject* d : dying) {
+        index_.remove(*d);
         for (auto& s : d->scripts_) s->releaseHandles();
         for (auto& p : d->parts_) p->releaseHandles();
         d->releaseHandles();

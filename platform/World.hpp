@@ -12,6 +12,7 @@
 
 #include "platform/FrameModule.hpp"
 #include "platform/Notification.hpp"
+#include "platform/SceneIndex.hpp"
 #include "platform/SceneObject.hpp"
 #include "platform/SceneRegistry.hpp"
 #include "platform/Scheduler.hpp"
@@ -59,16 +60,31 @@ class World {
     /// First object, depth first in scene order, with this name / tag; null if none.
     [[nodiscard]] SceneObject* find(std::string_view name) const;
     [[nodiscard]] SceneObject* findWithTag(std::string_view tag) const;
+    /// Every object with this name / tag, depth first in scene order.
+    [[nodiscard]] std::vector<SceneObject*> findAll(std::string_view name) const;
     [[nodiscard]] std::vector<SceneObject*> findAllWithTag(std::string_view tag) const;
     [[nodiscard]] const std::vector<SceneObject*>& roots() const { return roots_; }
-    /// Every live object, depth first in scene order.
+    /// Every live object, depth first in scene order (a walk of the whole tree: not per frame).
     [[nodiscard]] std::vector<SceneObject*> allObjects() const;
+    /// Every part of type T (not pending removal), depth first in scene order, from a list
+    /// the world keeps up to date: what a module serves each frame.
+    template <class T>
+    [[nodiscard]] std::vector<T*> partsOf() const {
+        const std::vector<Part*>& parts = partsWhere(&isPartOf<T>);
+        std::vector<T*> out;
+        out.reserve(parts.size());
+        for (Part* p : parts) out.push_back(static_cast<T*>(p));
+        return out;
+    }
+    /// The same for any filter (a plain function, one list each).
+    [[nodiscard]] const std::vector<Part*>& partsWhere(SceneIndex::PartFilter filter) const {
+        return index_.parts(filter, roots_);
+    }
     /// First part of type T in scene order (the scene's joystick, its main camera ...).
     template <class T>
     [[nodiscard]] T* findPart() const {
-        for (SceneObject* o : allObjects())
-            if (T* t = o->getPart<T>()) return t;
-        return nullptr;
+        const std::vector<Part*>& parts = partsWhere(&isPartOf<T>);
+        return parts.empty() ? nullptr : static_cast<T*>(parts.front());
     }
     template <class T>
     [[nodiscard]] T* findScript() const {
@@ -144,6 +160,11 @@ class World {
     friend class SceneObject;
     friend class Script;
 
+    template <class T>
+    static bool isPartOf(const Part& part) {
+        return dynamic_cast<const T*>(&part) != nullptr;
+    }
+
     void registerScript(Script& script);
     void completeBatch();
     void runFirstFrameSteps();
@@ -156,8 +177,8 @@ class World {
     void activeStateChanged(const std::vector<SceneObject*>& changed);
     void tearDownScene();
     void startSceneClock();
-    /// Objects not queued for destruction, as a list a callback cannot change under a loop.
-    [[nodiscard]] std::vector<SceneObject*> liveSnapshot() const;
+    /// Objects that had a removal requested since the last call, in creation order, once each.
+    [[nodiscard]] std::vector<SceneObject*> takeComponentsRemovedOn();
     /// Marks the world busy (a frame, a batch, a teardown, a moment) while it lives.
     class Busy {
       public:
@@ -170,6 +191,11 @@ class World {
         World& world_;
     };
     void rootsChanged(SceneObject& object, SceneObject* oldParent);
+    [[nodiscard]] std::vector<SceneObject*> inSceneOrder(const std::vector<SceneObject*>& matches,
+                                                         const std::string& (SceneObject::*key)()
+                                                             const,
+                                                         std::string_view value,
+                                                         bool firstOnly) const;
 
     WorldOptions options_;
     GameTime time_;
@@ -179,10 +205,12 @@ class World {
 
     std::vector<std::unique_ptr<SceneObject>> objects_;  // ownership, creation order
     std::vector<SceneObject*> roots_;                    // scene order
+    mutable SceneIndex index_;  // refilled on demand, hence usable from const lookups
     std::vector<Script*> frameScripts_;
     std::vector<Script*> physicsScripts_;
     std::vector<Handle<Script>> awaitingFirstFrame_;
     std::uint64_t nextScriptSerial_ = 1;  // creation order of scripts
+    std::uint64_t nextObjectSerial_ = 1;  // and of objects
     int busy_ = 0;
     std::vector<std::vector<Script*>> batches_;  // open construction batches, innermost last
     std::vector<Handle<SceneObject>> destroyQueue_;
@@ -191,7 +219,9 @@ class World {
         double due;
     };
     std::vector<TimedDestroy> timedDestroys_;
-    bool componentsRemoved_ = false;
+    // Objects that had a script or part removed this frame: the end of the frame visits these,
+    // not every object of the scene.
+    std::vector<Handle<SceneObject>> componentsRemovedOn_;
 
     Scheduler scheduler_;
     SceneRegistry scenes_;

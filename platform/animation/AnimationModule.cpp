@@ -7,13 +7,8 @@
 void AnimationModule::animate(World& world, float scaledDelta) {
     // Snapshot first: an animation event may create or destroy objects and parts.
     std::vector<Handle<Animator>> animators;
-    std::vector<Animator*> found;
-    for (SceneObject* o : world.allObjects()) {
-        if (!o->activeInScene()) continue;
-        found.clear();
-        o->getParts(found);
-        for (Animator* a : found) animators.emplace_back(a);
-    }
+    for (Animator* a : world.partsOf<Animator>())
+        if (a->object().activeInScene()) animators.emplace_back(a);
     for (const Handle<Animator>& h : animators) {
         Animator* a = h.get();
         if (a == nullptr || a->removalPending() || !a->object().activeInScene()) continue;

@@ -47,11 +47,9 @@ Vec3 Camera::worldToScreen(Vec3 world) const {
 
 Camera* Camera::main(const World& world) {
     Camera* first = nullptr;
-    for (SceneObject* o : world.allObjects()) {
-        if (!o->activeInScene()) continue;
-        Camera* c = o->getPart<Camera>();
-        if (c == nullptr) continue;
-        if (o->compareTag("MainCamera")) return c;
+    for (Camera* c : world.partsOf<Camera>()) {
+        if (!c->object().activeInScene()) continue;
+        if (c->object().compareTag("MainCamera")) return c;
         if (first == nullptr) first = c;
     }
     return first;

@@ -4,8 +4,6 @@
 #include "platform/camera/FollowCamera.hpp"
 
 void CameraModule::late(World& world, float scaledDelta) {
-    for (SceneObject* o : world.allObjects()) {
-        if (!o->activeInScene()) continue;
-        if (FollowCamera* rig = o->getPart<FollowCamera>()) rig->follow(scaledDelta);
-    }
+    for (FollowCamera* rig : world.partsOf<FollowCamera>())
+        if (rig->object().activeInScene()) rig->follow(scaledDelta);
 }

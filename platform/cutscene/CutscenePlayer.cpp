@@ -233,12 +233,8 @@ SceneObject* CutscenePlayer::target(std::size_t trackIndex) {
 
 void Cutscenes::animate(World& world, float scaledDelta) {
     std::vector<Handle<CutscenePlayer>> players;
-    for (SceneObject* o : world.allObjects()) {
-        if (!o->activeInScene()) continue;
-        std::vector<CutscenePlayer*> parts;
-        o->getParts(parts);
-        for (CutscenePlayer* p : parts) players.emplace_back(p);
-    }
+    for (CutscenePlayer* p : world.partsOf<CutscenePlayer>())
+        if (p->object().activeInScene()) players.emplace_back(p);
     for (const Handle<CutscenePlayer>& p : players)
         if (p && p->object().activeInScene()) p->advance(scaledDelta);
 }

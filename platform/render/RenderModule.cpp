@@ -492,12 +492,44 @@ struct Drawable {
     WorldPart part;
 };
 
+bool isDrawable(const Part& p) {
+    return dynamic_cast<const SpriteRenderer*>(&p) != nullptr ||
+           dynamic_cast<const ShapeRenderer*>(&p) != nullptr ||
+           dynamic_cast<const TerrainRenderer*>(&p) != nullptr ||
+           dynamic_cast<const TrailRenderer*>(&p) != nullptr ||
+           dynamic_cast<const TextRenderer*>(&p) != nullptr;
+}
+
 template <class T>
-void collect(const SceneObject& o, std::vector<Drawable>& out) {
-    std::vector<T*> found;
-    o.getParts(found);
-    for (const T* p : found)
-        if (p->enabled) out.push_back({p->sortingOrder, p});
+bool addIfOfKind(const Part* p, std::vector<Drawable>& out) {
+    const auto* t = dynamic_cast<const T*>(p);
+    if (t != nullptr && t->enabled) out.push_back({t->sortingOrder, t});
+    return t != nullptr;
+}
+
+const SceneObject& objectOf(const Drawable& d) {
+    return std::visit([](const auto* p) -> const SceneObject& { return p->object(); }, d.part);
+}
+
+std::vector<Drawable> drawables(const World& world) {
+    std::vector<Drawable> out;
+    for (const Part* p : world.partsWhere(&isDrawable)) {
+        if (!p->object().activeInScene()) continue;
+        addIfOfKind<SpriteRenderer>(p, out) || addIfOfKind<ShapeRenderer>(p, out) ||
+            addIfOfKind<TerrainRenderer>(p, out) || addIfOfKind<TrailRenderer>(p, out) ||
+            addIfOfKind<TextRenderer>(p, out);
+    }
+    // On one object, sprites come before shapes, terrain, trails and text whatever order they
+    // were attached in, so that ties in sorting order draw as they always have.
+    for (auto begin = out.begin(); begin != out.end();) {
+        const auto end = std::find_if(
+            begin, out.end(), [&](const Drawable& d) { return &objectOf(d) != &objectOf(*begin); });
+        std::stable_sort(begin, end, [](const Drawable& a, const Drawable& b) {
+            return a.part.index() < b.part.index();
+        });
+        begin = end;
+    }
+    return out;
 }
 
 struct SceneParts {
@@ -508,23 +540,11 @@ struct SceneParts {
 
 SceneParts gather(const World& world) {
     SceneParts parts;
-    std::vector<Light2D*> lights;
-    std::vector<UiWidget*> widgets;
-    for (const SceneObject* o : world.allObjects()) {
-        if (!o->activeInScene()) continue;
-        collect<SpriteRenderer>(*o, parts.world);
-        collect<ShapeRenderer>(*o, parts.world);
-        collect<TerrainRenderer>(*o, parts.world);
-        collect<TrailRenderer>(*o, parts.world);
-        collect<TextRenderer>(*o, parts.world);
-        lights.clear();
-        o->getParts(lights);
-        for (const Light2D* l : lights)
-            if (l->enabled) parts.lights.push_back(l);
-        widgets.clear();
-        o->getParts(widgets);
-        parts.widgets.insert(parts.widgets.end(), widgets.begin(), widgets.end());
-    }
+    parts.world = drawables(world);
+    for (const Light2D* l : world.partsOf<Light2D>())
+        if (l->enabled && l->object().activeInScene()) parts.lights.push_back(l);
+    for (const UiWidget* w : world.partsOf<UiWidget>())
+        if (w->object().activeInScene()) parts.widgets.push_back(w);
     std::stable_sort(parts.world.begin(), parts.world.end(),
                      [](const Drawable& a, const Drawable& b) { return a.order < b.order; });
     std::stable_sort(
@@ -549,19 +569,15 @@ Overloaded(F...) -> Overloaded<F...>;
 }  // namespace
 
 void RenderModule::late(World& world, float scaledDelta) {
-    std::vector<TrailRenderer*> trails;
-    for (SceneObject* o : world.allObjects()) {
-        if (!o->activeInScene()) continue;
-        const Animator* animator = o->getPart<Animator>();
-        SpriteRenderer* sprite = o->getPart<SpriteRenderer>();
-        if (animator != nullptr && sprite != nullptr && !animator->poseSheet().empty()) {
-            sprite->sheet = animator->poseSheet();
-            sprite->frame = animator->poseFrame();
-        }
-        trails.clear();
-        o->getParts(trails);
-        for (TrailRenderer* t : trails) t->record(scaledDelta);
+    for (Animator* animator : world.partsOf<Animator>()) {
+        const SceneObject& o = animator->object();
+        SpriteRenderer* sprite = o.getPart<SpriteRenderer>();
+        if (!o.activeInScene() || sprite == nullptr || animator->poseSheet().empty()) continue;
+        sprite->sheet = animator->poseSheet();
+        sprite->frame = animator->poseFrame();
     }
+    for (TrailRenderer* t : world.partsOf<TrailRenderer>())
+        if (t->object().activeInScene()) t->record(scaledDelta);
 }
 
 void RenderModule::sceneLoaded(World& world) {

@@ -13,11 +13,7 @@ constexpr long long kNoFinger = -1;
 
 template <class W>
 void collect(World& world, std::vector<W*>& active, std::vector<W*>& inactive) {
-    for (SceneObject* o : world.allObjects()) {
-        std::vector<W*> parts;
-        o->getParts(parts);
-        for (W* w : parts) (o->activeInScene() ? active : inactive).push_back(w);
-    }
+    for (W* w : world.partsOf<W>()) (w->object().activeInScene() ? active : inactive).push_back(w);
     // Topmost first: the one drawn last gets the touch.
     std::stable_sort(active.begin(), active.end(),
                      [](const W* a, const W* b) { return a->sortingOrder > b->sortingOrder; });
