@@ -76,9 +76,11 @@ struct Placement {
 /// Hard limits on what one file may ask of the engine; beyond them the file is refused.
 inline constexpr int kMaxLevelObjects = 100000;
 inline constexpr int kMaxHierarchyDepth = 64;
-/// Box2D's broad phase pairs overlapping colliders by the square of their number; a level has
-/// a few dozen.
-inline constexpr int kMaxLevelColliders = 1024;
+/// Colliders apart from each other cost a physics step about 0.3 microseconds each on a desktop
+/// up to 10,000 (bench/collider_bench): 20,000 take 7 ms of the 16.7 ms frame, and past that the
+/// cost per collider climbs as the bodies leave the cache (50,000: 29 ms, more than a frame).
+/// Colliders piled on one object are bounded per object instead.
+inline constexpr int kMaxLevelColliders = 20000;
 
 /// Builds `file` into `world` inside its own construction batch (nested in an open one, it still
 /// completes on its own). Appends one message per fault. Returns the top-level objects kept:
