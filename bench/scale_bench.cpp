@@ -7,8 +7,9 @@
 // is written as a headless run writes it, to a standard error that goes nowhere.
 //
 // Prints, after the Google Benchmark report: hunters, the game's and Box2D's median CPU time per
-// frame, their ratio, how the game's frame grew from the size before, the load of the scene (CPU
-// seconds, its first frame included) and the start of the game (checking the scenes).
+// frame (the whole process's: a sound thread counts), their ratio, how the game's frame grew from
+// the size before, the load of the scene (CPU seconds, its first frame included) and the start of
+// the game (checking the scenes).
 //
 //   scale_bench [--sizes=100,1000,8000] [google benchmark options]
 // (or TOLVAREN_SCALE_SIZES=100,1000): a long load on a slow build can be left out.
@@ -137,12 +138,13 @@ const ContentCopy& content() {
 // ---- the game's side ------------------------------------------------------------------------
 
 struct GameLevel {
+    json file;  // the level as written
     std::unique_ptr<World> world;
     double startSeconds = 0;
     std::vector<double> loadSeconds;
 
     explicit GameLevel(int hunters) {
-        content().addLevel(hunters);
+        file = content().addLevel(hunters);
         const double started = cpuSeconds();
         world = buildGame(content().folder().string(), true);
         if (!world) return;
@@ -185,7 +187,6 @@ class RawLevel {
             accumulator_ -= step_;
         }
     }
-    [[nodiscard]] std::size_t walkers() const { return walkers_.size(); }
 
   private:
     struct Walker {
@@ -205,7 +206,6 @@ class RawLevel {
             bench::ClosestHit sight;
             const b2Vec2 eye = b.GetPosition() + b2Vec2(0, kSightHeight);
             world_.RayCast(&sight, eye, eye + b2Vec2(kSightDistance * direction, 0));
-            hits_ += sight.hit ? 1 : 0;
         }
         world_.Step(step_, 8, 3);
     }
@@ -285,7 +285,6 @@ class RawLevel {
     std::vector<Walker> walkers_;
     float step_;
     float accumulator_ = 0;
-    int hits_ = 0;
 };
 
 // ---- the benchmarks ---------------------------------------------------------------------------
@@ -307,11 +306,10 @@ void prepare(int hunters) {
     std::vector<double> loads = game->loadSeconds;
     std::sort(loads.begin(), loads.end());
     loadSeconds[hunters] = loads[loads.size() / 2];
-    const json level = readJson(content().folder() / "scenes" / "scale.json");
     FaultList faults;
     const ProjectSettings project =
         loadProjectSettings(content().folder() / "project.json", faults);
-    raw = std::make_unique<RawLevel>(level, content().folder(),
+    raw = std::make_unique<RawLevel>(game->file, content().folder(),
                                      b2Vec2(project.gravity.x, project.gravity.y),
                                      project.physicsStep);
     for (int i = 0; i < kWarmUpFrames; ++i) raw->frame();
@@ -396,7 +394,8 @@ int main(int argc, char** argv) {
             run->Arg(n)
                 ->Unit(benchmark::kMillisecond)
                 ->Iterations(kFramesPerRepetition)
-                ->Repetitions(kRepetitions);
+                ->Repetitions(kRepetitions)
+                ->MeasureProcessCPUTime();
     }
     bench::MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
