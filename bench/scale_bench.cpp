@@ -105,14 +105,26 @@ class ContentCopy {
     }
 
   private:
-    // The Trial room without its hunters (and the gate's watch over them), its ground carried
-    // on under the row of hunters.
+    // The Trial room with its two hunters replaced by the row of hunters, where the room lists
+    // them (before the animal: finding the animal passes them all), its ground carried on under
+    // the row, and without the gate's watch over the two.
     [[nodiscard]] json scaleLevel(int hunters) const {
         json trial = readJson(folder_ / "scenes" / "trial.json");
         json objects = json::array();
-        for (const json& o : trial["objects"])
-            if (o.value("template", "") != "Hunter" && o.value("name", "") != "Gate Area")
+        bool rowPlaced = false;
+        for (const json& o : trial["objects"]) {
+            if (o.value("name", "") == "Gate Area") continue;
+            if (o.value("template", "") != "Hunter") {
                 objects.push_back(o);
+            } else if (!rowPlaced) {
+                addRow(objects, hunters);
+                rowPlaced = true;
+            }
+        }
+        return {{"objects", objects}};
+    }
+
+    static void addRow(json& objects, int hunters) {
         const float end = kFirstHunter + kApart * static_cast<float>(hunters) + kWalkReach;
         for (float x = 52; x < end; x += kGroundPiece)
             objects.push_back({{"name", "Long Ground"},
@@ -124,7 +136,6 @@ class ContentCopy {
             objects.push_back({{"template", "Hunter"},
                                {"name", "Hunter " + std::to_string(i)},
                                {"position", {kFirstHunter + kApart * static_cast<float>(i), 0}}});
-        return {{"objects", objects}};
     }
 
     fs::path folder_;
