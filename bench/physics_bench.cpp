@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchSupport.hpp"
 #include "platform/World.hpp"
 #include "platform/physics/Physics.hpp"
 
@@ -100,15 +101,6 @@ void gamePhysicsFrame(benchmark::State& state) {
 
 // ---- straight Box2D -------------------------------------------------------------------------
 
-class ClosestHit : public b2RayCastCallback {
-  public:
-    float ReportFixture(b2Fixture*, const b2Vec2&, const b2Vec2&, float fraction) override {
-        hit = true;
-        return fraction;
-    }
-    bool hit = false;
-};
-
 struct RawScene {
     b2World world{{0, 0}};
     std::vector<b2Body*> casters;
@@ -142,7 +134,7 @@ struct RawScene {
     int step() {
         int hits = 0;
         for (b2Body* b : casters) {
-            ClosestHit ray;
+            bench::ClosestHit ray;
             const b2Vec2 p = b->GetPosition();
             world.RayCast(&ray, p, p + b2Vec2(0, -kRayLength));
             hits += ray.hit ? 1 : 0;

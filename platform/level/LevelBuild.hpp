@@ -76,9 +76,12 @@ struct Placement {
 /// Hard limits on what one file may ask of the engine; beyond them the file is refused.
 inline constexpr int kMaxLevelObjects = 100000;
 inline constexpr int kMaxHierarchyDepth = 64;
-/// Box2D's broad phase pairs overlapping colliders by the square of their number; a level has
-/// a few dozen.
-inline constexpr int kMaxLevelColliders = 1024;
+/// Colliders standing apart cost a physics step about 0.16 ms a thousand at 1,000 and 0.33 ms a
+/// thousand at 10,000 on a desktop (bench/collider_bench); 20,000 take 7-8 ms of the 16.7 ms
+/// frame, as much as leaves the frame room for the rest, and past that the cost per collider
+/// climbs as the bodies leave the cache (50,000: 29-33 ms, more than a frame). A long level of
+/// 8,000 hunters has 16,000. Colliders piled on one object are bounded per object instead.
+inline constexpr int kMaxLevelColliders = 20000;
 
 /// Builds `file` into `world` inside its own construction batch (nested in an open one, it still
 /// completes on its own). Appends one message per fault. Returns the top-level objects kept:

@@ -202,7 +202,7 @@ TEST_F(LevelTest, MoreCollidersThanTheLimitAreRefusedBeforeAnyIsBuilt) {
     buildLevel(world, *file, content->context(), LevelShape::Scene, FaultPolicy::RefuseFaulty,
                faults);
     ASSERT_EQ(faults.size(), 1u);
-    EXPECT_NE(faults[0].find("more than 1024 colliders in the file"), std::string::npos)
+    EXPECT_NE(faults[0].find("more than 20000 colliders in the file"), std::string::npos)
         << faults[0];
     EXPECT_TRUE(world.allObjects().empty());
 }
