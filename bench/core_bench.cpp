@@ -12,7 +12,7 @@
 
 namespace {
 class Counter : public Script {
-  public:
+public:
     static constexpr std::string_view kindName = "BenchCounter";
     void onFrame() override { ticks = ticks + 1; }
     volatile int ticks = 0;
@@ -37,8 +37,7 @@ void perFrameDispatch(benchmark::State& state) {
     for (auto _ : state) scene.world.runFrame(1.0f / 60.0f);
     state.SetItemsProcessed(state.iterations() * count);
     state.counters["ns_per_call"] = benchmark::Counter(
-        static_cast<double>(count),
-        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+        static_cast<double>(count), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 void plainVirtualLoop(benchmark::State& state) {
@@ -48,8 +47,7 @@ void plainVirtualLoop(benchmark::State& state) {
         for (Script* s : scene.scripts) s->onFrame();
     state.SetItemsProcessed(state.iterations() * count);
     state.counters["ns_per_call"] = benchmark::Counter(
-        static_cast<double>(count),
-        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+        static_cast<double>(count), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 BENCHMARK(perFrameDispatch)->Arg(1000)->Arg(10000);
@@ -57,7 +55,7 @@ BENCHMARK(plainVirtualLoop)->Arg(1000)->Arg(10000);
 
 // Keeps each run's time per call so the ratio can be printed once all have run.
 class RatioReporter : public benchmark::ConsoleReporter {
-  public:
+public:
     std::map<std::string, double> nsPerCall;
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& r : runs) {
