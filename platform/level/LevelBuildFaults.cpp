@@ -30,9 +30,9 @@ void LevelBuilder::faultAt(const json& node, const std::string& path, const std:
     int line = lineOf(node);
     if (line == 0 && fieldNode_ != nullptr) line = lineOf(*fieldNode_);
     const auto origin = origins_.find(&node);
-    const bool overridden = origin != origins_.end() && !origin->second.path.empty();
+    const bool overridden = origin != origins_.end() && !origin->second->path.empty();
     faults_.push_back(faultText(file_.displayName(), line == 0 ? 1 : line,
-                                overridden ? origin->second.path : path, message));
+                                overridden ? origin->second->path : path, message));
 }
 
 /// A fault at a value inside the field being read (a list item, an event's key).

@@ -145,6 +145,7 @@ class LevelBuilder final : public FieldReader {
     void addScripts(const json& added, const std::string& path, json& copy,
                     std::vector<Written>& written);
     void remember(const json& copy, const Origin& origin);
+    void rememberAll(const json& copy, const Origin* origin);
     void rememberScene(const json& copy, const json& source, const std::string& path);
 
     // ---- phase 2: parts, then fields (every object exists) --------------------------------
@@ -183,7 +184,8 @@ class LevelBuilder final : public FieldReader {
     std::unordered_map<std::string, SceneObject*> objectPaths_;
 
     std::deque<json> copies_;  // placed templates' values; built objects point into them
-    std::unordered_map<const json*, Origin> origins_;
+    std::deque<Origin> originStore_;
+    std::unordered_map<const json*, const Origin*> origins_;
     std::vector<const LevelFile*> placing_;  // templates being placed, outermost first
     std::unordered_set<std::string> templatesTold_;
 
