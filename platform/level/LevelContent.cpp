@@ -92,21 +92,20 @@ std::shared_ptr<LevelContent> LevelContent::open(const std::filesystem::path& co
 }
 
 const LevelContent::SceneFile& LevelContent::sceneFile(const std::string& file) {
-    auto it = files_.find(file);
-    if (it != files_.end()) return it->second;
-    SceneFile& read = files_[file];
-    ++read.reads;
+    if (current_.file == file) return current_;
+    current_ = SceneFile{file, nullptr, {}};
+    ++reads_[file];
     // The scene list was checked when the scenes were registered; a link may have changed since.
     if (auto escape = linkEscapeFault(folder_, file))
-        read.faults.push_back(faultText(file, 1, "", *escape));
+        current_.faults.push_back(faultText(file, 1, "", *escape));
     else
-        read.level = LevelFile::read(folder_ / file, file, read.faults);
-    return read;
+        current_.level = LevelFile::read(folder_ / file, file, current_.faults);
+    return current_;
 }
 
 int LevelContent::timesRead(const std::string& file) const {
-    const auto it = files_.find(file);
-    return it == files_.end() ? 0 : it->second.reads;
+    const auto it = reads_.find(file);
+    return it == reads_.end() ? 0 : it->second;
 }
 
 bool LevelContent::buildScene(World& world, const SceneEntry& scene, FaultPolicy policy,

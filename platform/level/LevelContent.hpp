@@ -50,8 +50,9 @@ class LevelContent {
 
     /// Builds the content-relative scene file into `world` under `policy`, as the scene `name`
     /// (the file's section of that name applies, if it has one). The file is read and parsed
-    /// the first time a scene of it is built and kept for the run (sections and reloads after a
-    /// death share it). Returns true when it had no fault.
+    /// when a scene of it is built and kept while its scenes are the ones built: a level's
+    /// sections and the reloads after a death share it; the next level's file takes its place,
+    /// so a run holds one level's data at a time. Returns true when it had no fault.
     bool buildScene(World& world, const SceneEntry& scene, FaultPolicy policy, FaultList& faults);
 
     /// Registers every scene of scenes.json with `world`; returns true when the list was clean.
@@ -67,22 +68,24 @@ class LevelContent {
     static bool registerScenes(World& world, const std::shared_ptr<LevelContent>& content,
                                FaultList& faults);
 
-    /// How many times a content-relative scene file was read from disk: once per run.
+    /// How many times a content-relative scene file was read from disk: once for a level's
+    /// sections and reloads.
     [[nodiscard]] int timesRead(const std::string& file) const;
 
   private:
     LevelContent(std::filesystem::path folder, ProjectSettings settings);
 
     struct SceneFile {
+        std::string file;                        // content-relative
         std::shared_ptr<const LevelFile> level;  // null when it could not be read
         FaultList faults;                        // why not
-        int reads = 0;
     };
     const SceneFile& sceneFile(const std::string& file);
 
     std::filesystem::path folder_;
     ProjectSettings settings_;
     TemplateLibrary templates_;
-    std::map<std::string, SceneFile, std::less<>> files_;
+    SceneFile current_;
+    std::map<std::string, int, std::less<>> reads_;
     std::map<std::string, FaultList, std::less<>> refused_;  // by scene name
 };
