@@ -25,10 +25,9 @@ std::unique_ptr<World> buildGame(const std::string& contentDir, bool headless) {
     world->addModule(std::make_unique<Physics>(settings));
     addPresentation(*world, contentDir);
     installInteraction(*world, {headless, contentDir, settings.inputBindings});
-    // Faulty scenes are left out (and logged) so the rest of the game still plays; a scene
-    // whose sheets or animators are faulty is faulty.
-    LevelContent::registerScenes(*world, content, faults,
-                                 contentCheckHooks(contentDir).scratchWorld);
+    // A faulty scene is refused (and logged) when it is loaded, so the rest of the game still
+    // plays; a scene whose sheets or animators are faulty is faulty.
+    LevelContent::registerScenes(*world, content, faults);
     for (const std::string& fault : faults) devLog(fault);
     if (world->scenes().names().empty()) {
         devLog("no playable scene in " + contentDir + "/scenes.json");
@@ -45,16 +44,18 @@ CheckHooks contentCheckHooks(const std::string& contentDir) {
     registerInteractionPartReaders(contentDir);
     CheckHooks hooks;
     // Trial builds get the animation module, so sprites and animators naming a sheet or a
-    // controller that does not exist (or does not parse) are faults of the scene.
-    hooks.scratchWorld = [contentDir] {
+    // controller that does not exist (or does not parse) are faults of the scene. One cache of
+    // sheets and controllers serves the whole check: each is read once, however many scenes
+    // use it.
+    auto assets = std::make_shared<ContentAssets>(contentDir);
+    hooks.scratchWorld = [assets] {
         auto world = std::make_unique<World>();
-        world->addModule(std::make_unique<AnimationModule>(contentDir));
+        world->addModule(std::make_unique<AnimationModule>(assets.get()));
         return world;
     };
-    hooks.animation = [contentDir](const std::string& relative, FaultList& faults) {
-        ContentAssets assets(contentDir);
+    hooks.animation = [assets](const std::string& relative, FaultList& faults) {
         std::vector<std::string> found;
-        assets.controller(relative, &found);
+        assets->controller(relative, &found);
         faults.insert(faults.end(), found.begin(), found.end());
     };
     // One silent device for the whole check: clips decode only with a device to decode for.

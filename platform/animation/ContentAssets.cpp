@@ -10,22 +10,6 @@
 #include "platform/animation/AnimatorController.hpp"
 
 namespace {
-std::optional<nlohmann::json> readJson(const std::filesystem::path& file,
-                                       std::vector<std::string>& faults) {
-    std::ifstream in(file);
-    if (!in) {
-        faults.push_back("cannot open the file (expected it under the content folder)");
-        return std::nullopt;
-    }
-    // Comments are allowed in our content files, as in the level data.
-    nlohmann::json j = nlohmann::json::parse(in, nullptr, false, true);
-    if (j.is_discarded()) {
-        faults.push_back("not valid JSON");
-        return std::nullopt;
-    }
-    return j;
-}
-
 std::string parentFolder(const std::string& path) {
     const auto slash = path.find_last_of('/');
     return slash == std::string::npos ? std::string{} : path.substr(0, slash);
@@ -78,6 +62,34 @@ std::filesystem::path ContentAssets::resolve(std::string_view relative) const {
     return folder_ / relative;
 }
 
+std::optional<nlohmann::json> ContentAssets::readJson(const std::string& relative,
+                                                      std::vector<std::string>& faults) {
+    ++reads_[relative];
+    std::ifstream in(resolve(relative));
+    if (!in) {
+        faults.push_back("cannot open the file (expected it under the content folder)");
+        return std::nullopt;
+    }
+    // Comments are allowed in our content files, as in the level data.
+    nlohmann::json j = nlohmann::json::parse(in, nullptr, false, true);
+    if (j.is_discarded()) {
+        faults.push_back("not valid JSON");
+        return std::nullopt;
+    }
+    return j;
+}
+
+std::optional<std::pair<int, int>> ContentAssets::pictureSize(const std::string& relative,
+                                                              std::vector<std::string>& faults) {
+    ++reads_[relative];
+    const auto size = pngSize(resolve(relative));
+    if (auto fault = sizeFault(size)) {
+        faults.push_back(*fault);
+        return std::nullopt;
+    }
+    return size;
+}
+
 std::optional<SpriteSheet> ContentAssets::loadSheet(const std::string& path,
                                                     std::vector<std::string>& faults) {
     if (auto fault = fileFault(path)) {
@@ -85,15 +97,11 @@ std::optional<SpriteSheet> ContentAssets::loadSheet(const std::string& path,
         return std::nullopt;
     }
     if (endsWith(path, ".png")) {
-        const std::filesystem::path file = resolve(path);
-        if (auto fault = pictureFault(file)) {
-            faults.push_back(*fault);
-            return std::nullopt;
-        }
-        const auto size = pngSize(file);
+        const auto size = pictureSize(path, faults);
+        if (!size) return std::nullopt;
         return singleImageSheet(path, size->first, size->second);
     }
-    const auto json = readJson(resolve(path), faults);
+    const auto json = readJson(path, faults);
     if (!json) return std::nullopt;
     auto sheet = parseSpriteSheet(*json, parentFolder(path), faults);
     if (!sheet) return std::nullopt;
@@ -102,20 +110,25 @@ std::optional<SpriteSheet> ContentAssets::loadSheet(const std::string& path,
         return std::nullopt;
     }
     // A missing picture only draws nothing (and says so when drawn); one that is there is read.
-    const std::filesystem::path image = resolve(sheet->image);
     std::error_code error;
-    if (std::filesystem::exists(image, error))
-        if (auto fault = pictureFault(image)) {
-            faults.push_back("meta.image: " + *fault);
+    if (std::filesystem::exists(resolve(sheet->image), error)) {
+        std::vector<std::string> pictureFaults;
+        if (!pictureSize(sheet->image, pictureFaults)) {
+            faults.push_back("meta.image: " + pictureFaults.front());
             return std::nullopt;
         }
+    }
     return sheet;
 }
 
 std::optional<std::string> ContentAssets::pictureFault(const std::filesystem::path& file) {
+    return sizeFault(pngSize(file));
+}
+
+std::optional<std::string> ContentAssets::sizeFault(
+    const std::optional<std::pair<int, int>>& size) {
     // Decoding takes width × height × 4 bytes, whatever the file's size: the header is read
     // and bounded before a picture is ever decoded.
-    const auto size = pngSize(file);
     if (!size) return "cannot read the PNG (expected a PNG image)";
     if (size->first > kMaxPictureSide || size->second > kMaxPictureSide)
         return "a picture of " + std::to_string(size->first) + " x " +
@@ -146,7 +159,7 @@ std::shared_ptr<const AnimatorController> ContentAssets::controller(
         std::shared_ptr<const AnimatorController> loaded;
         if (auto fault = fileFault(path)) {
             found.push_back(*fault);
-        } else if (auto json = readJson(resolve(path), found)) {
+        } else if (auto json = readJson(std::string(path), found)) {
             loaded = parseAnimatorController(*json, *this, found);
         }
         it = controllers_.emplace(std::string(path), loaded).first;

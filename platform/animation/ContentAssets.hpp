@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "platform/animation/SpriteSheet.hpp"
 
 struct AnimatorController;
@@ -45,14 +47,25 @@ class ContentAssets {
     /// side, read from its header), or nothing.
     [[nodiscard]] static std::optional<std::string> pictureFault(const std::filesystem::path& file);
 
+    /// How many times each content-relative file was opened here: sheets, their pictures'
+    /// headers and controllers are each opened once per run, however many scenes use them.
+    [[nodiscard]] const std::map<std::string, int, std::less<>>& reads() const { return reads_; }
+
   private:
     std::optional<SpriteSheet> loadSheet(const std::string& path, std::vector<std::string>& faults);
+    std::optional<nlohmann::json> readJson(const std::string& relative,
+                                           std::vector<std::string>& faults);
+    static std::optional<std::string> sizeFault(const std::optional<std::pair<int, int>>& size);
+    /// The picture's size from its header, within kMaxPictureSide; nothing (and a fault) else.
+    std::optional<std::pair<int, int>> pictureSize(const std::string& relative,
+                                                   std::vector<std::string>& faults);
 
     std::filesystem::path folder_;
     std::map<std::string, std::optional<SpriteSheet>, std::less<>> sheets_;
     std::map<std::string, std::vector<std::string>, std::less<>> sheetFaults_;
     std::map<std::string, std::shared_ptr<const AnimatorController>, std::less<>> controllers_;
     std::map<std::string, std::vector<std::string>, std::less<>> controllerFaults_;
+    std::map<std::string, int, std::less<>> reads_;
 };
 
 /// Reads a PNG's width and height from its header; nothing if the file is no PNG.

@@ -8,27 +8,16 @@
 using namespace level_build;
 
 namespace {
-/// Path of `target` below `within` ("[2].target"), found by address; false if not inside.
-bool pathBelow(const json& within, const json* target, std::string& out) {
-    if (&within == target) return true;
+/// The path of every value below `within` ("[2].target"), keyed by address.
+void indexPaths(const json& within, const std::string& path,
+                std::unordered_map<const json*, std::string>& out) {
+    out.emplace(&within, path);
     if (within.is_array()) {
-        for (std::size_t i = 0; i < within.size(); ++i) {
-            std::string sub;
-            if (pathBelow(within[i], target, sub)) {
-                out += "[" + std::to_string(i) + "]" + sub;
-                return true;
-            }
-        }
+        for (std::size_t i = 0; i < within.size(); ++i)
+            indexPaths(within[i], path + "[" + std::to_string(i) + "]", out);
     } else if (within.is_object()) {
-        for (const auto& [key, value] : within.items()) {
-            std::string sub;
-            if (pathBelow(value, target, sub)) {
-                out += "." + key + sub;
-                return true;
-            }
-        }
+        for (const auto& [key, value] : within.items()) indexPaths(value, path + "." + key, out);
     }
-    return false;
 }
 }  // namespace
 
@@ -41,16 +30,26 @@ void LevelBuilder::faultAt(const json& node, const std::string& path, const std:
     int line = lineOf(node);
     if (line == 0 && fieldNode_ != nullptr) line = lineOf(*fieldNode_);
     const auto origin = origins_.find(&node);
-    const bool overridden = origin != origins_.end() && !origin->second.path.empty();
+    const bool overridden = origin != origins_.end() && !origin->second->path.empty();
     faults_.push_back(faultText(file_.displayName(), line == 0 ? 1 : line,
-                                overridden ? origin->second.path : path, message));
+                                overridden ? origin->second->path : path, message));
 }
 
 /// A fault at a value inside the field being read (a list item, an event's key).
 void LevelBuilder::faultIn(const json& node, const std::string& message) {
-    std::string path = fieldPath_;
-    if (fieldNode_ != nullptr) pathBelow(*fieldNode_, &node, path);
-    faultAt(node, path, message);
+    faultAt(node, fieldPath_ + pathInField(node), message);
+}
+
+/// The values of the field are indexed once, at its first fault: a list of many faulty items
+/// is not walked again for each of them.
+std::string LevelBuilder::pathInField(const json& node) {
+    if (indexedField_ != fieldNode_) {
+        indexedField_ = fieldNode_;
+        pathsInField_.clear();
+        if (fieldNode_ != nullptr) indexPaths(*fieldNode_, "", pathsInField_);
+    }
+    const auto it = pathsInField_.find(&node);
+    return it != pathsInField_.end() ? it->second : "";
 }
 
 /// Part readers name the value inside their part at the start of a message

@@ -78,9 +78,11 @@ void LevelBuilder::readDocument(LevelShape shape) {
 LevelBuilder::Tally LevelBuilder::countObjects(const json& list) {
     Tally tally;
     for (const json& item : list) {
-        ++tally.objects;
+        // A placement is the template's objects, its root counted once among them.
+        const LevelFile* placed = item.is_object() ? placedFile(item) : nullptr;
+        if (placed == nullptr) ++tally.objects;
         if (!item.is_object()) continue;
-        if (const LevelFile* placed = placedFile(item)) {
+        if (placed != nullptr) {
             const Tally inside = countPlaced(*placed);
             tally.objects += inside.objects;
             tally.colliders += inside.colliders;

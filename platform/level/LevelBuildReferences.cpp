@@ -105,7 +105,12 @@ TemplateRef LevelBuilder::templ(const json& ref) {
         faultIn(ref, "templates cannot be used here (expected no template)");
         return nullptr;
     }
-    TemplateLibrary::Lookup lookup = context_.templates->find(name, faults_);
+    // A faulty template's own faults are told once a build, however often it is placed: a
+    // chain of templates each placing the next twice would otherwise double them at each link.
+    FaultList templateFaults;
+    TemplateLibrary::Lookup lookup = context_.templates->find(name, templateFaults);
+    if (templatesTold_.insert(name).second)
+        faults_.insert(faults_.end(), templateFaults.begin(), templateFaults.end());
     if (lookup.status == TemplateLibrary::Status::Missing)
         faultIn(ref,
                 "no template named \"" + name + "\" (expected a file templates/" + name + ".json)");

@@ -20,13 +20,13 @@ constexpr std::array<std::string_view, 9> kPlacementKeys = {
 
 int LevelBuilder::lineOf(const json& node) const {
     const auto origin = origins_.find(&node);
-    return origin != origins_.end() ? origin->second.line : file_.json().lineOf(node);
+    return origin != origins_.end() ? origin->second->line : file_.json().lineOf(node);
 }
 
 std::string LevelBuilder::scopeOf(const json& node) const {
     auto origin = origins_.find(&node);
     if (origin == origins_.end() && fieldNode_ != nullptr) origin = origins_.find(fieldNode_);
-    return origin != origins_.end() ? origin->second.scope : "";
+    return origin != origins_.end() ? origin->second->scope : "";
 }
 
 /// The template file a placement names, when it names one that loads cleanly.
@@ -170,9 +170,14 @@ void LevelBuilder::addScripts(const json& added, const std::string& path, json& 
 
 /// Every value of a copy is the template's: faults point at the placement's line.
 void LevelBuilder::remember(const json& copy, const Origin& origin) {
+    rememberAll(copy, &originStore_.emplace_back(origin));
+}
+
+/// One Origin for the whole copy: a placed hunter has hundreds of values.
+void LevelBuilder::rememberAll(const json& copy, const Origin* origin) {
     origins_[&copy] = origin;
     if (copy.is_structured())
-        for (const json& item : copy) remember(item, origin);
+        for (const json& item : copy) rememberAll(item, origin);
 }
 
 /// A value the placement wrote: it keeps the line, the path and the scope it was written
@@ -180,7 +185,9 @@ void LevelBuilder::remember(const json& copy, const Origin& origin) {
 void LevelBuilder::rememberScene(const json& copy, const json& source, const std::string& path) {
     const auto outer = origins_.find(&source);
     origins_[&copy] =
-        outer != origins_.end() ? outer->second : Origin{file_.json().lineOf(source), path, ""};
+        outer != origins_.end()
+            ? outer->second
+            : &originStore_.emplace_back(Origin{file_.json().lineOf(source), path, ""});
     if (copy.is_array())
         for (std::size_t i = 0; i < copy.size(); ++i)
             rememberScene(copy[i], source[i], path + "[" + std::to_string(i) + "]");

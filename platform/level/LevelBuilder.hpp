@@ -16,6 +16,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -103,6 +104,7 @@ class LevelBuilder final : public FieldReader {
     // ---- reporting -----------------------------------------------------------------------
     void faultAt(const json& node, const std::string& path, const std::string& message);
     void faultIn(const json& node, const std::string& message);
+    std::string pathInField(const json& node);
     bool faultAtNamedPath(const std::string& message);
     static const json* followPath(const json& from, const std::string& steps);
     void enterField(const json& node, std::string path) {
@@ -143,6 +145,7 @@ class LevelBuilder final : public FieldReader {
     void addScripts(const json& added, const std::string& path, json& copy,
                     std::vector<Written>& written);
     void remember(const json& copy, const Origin& origin);
+    void rememberAll(const json& copy, const Origin* origin);
     void rememberScene(const json& copy, const json& source, const std::string& path);
 
     // ---- phase 2: parts, then fields (every object exists) --------------------------------
@@ -181,10 +184,14 @@ class LevelBuilder final : public FieldReader {
     std::unordered_map<std::string, SceneObject*> objectPaths_;
 
     std::deque<json> copies_;  // placed templates' values; built objects point into them
-    std::unordered_map<const json*, Origin> origins_;
+    std::deque<Origin> originStore_;
+    std::unordered_map<const json*, const Origin*> origins_;
     std::vector<const LevelFile*> placing_;  // templates being placed, outermost first
+    std::unordered_set<std::string> templatesTold_;
 
     const json* fieldNode_ = nullptr;
     std::string fieldPath_;
+    const json* indexedField_ = nullptr;  // the field pathsInField_ holds
+    std::unordered_map<const json*, std::string> pathsInField_;
 };
 }  // namespace level_build

@@ -91,43 +91,51 @@ std::shared_ptr<LevelContent> LevelContent::open(const std::filesystem::path& co
     return std::shared_ptr<LevelContent>(new LevelContent(contentDir, std::move(settings)));
 }
 
+const LevelContent::SceneFile& LevelContent::sceneFile(const std::string& file) {
+    if (current_.file == file) return current_;
+    current_ = SceneFile{file, nullptr, {}};
+    ++reads_[file];
+    // The scene list was checked when the scenes were registered; a link may have changed since.
+    if (auto escape = linkEscapeFault(folder_, file))
+        current_.faults.push_back(faultText(file, 1, "", *escape));
+    else
+        current_.level = LevelFile::read(folder_ / file, file, current_.faults);
+    return current_;
+}
+
+int LevelContent::timesRead(const std::string& file) const {
+    const auto it = reads_.find(file);
+    return it == reads_.end() ? 0 : it->second;
+}
+
 bool LevelContent::buildScene(World& world, const SceneEntry& scene, FaultPolicy policy,
                               FaultList& faults) {
-    const std::string& file = scene.file;
+    const SceneFile& file = sceneFile(scene.file);
+    faults.insert(faults.end(), file.faults.begin(), file.faults.end());
+    if (file.level == nullptr) return false;
     const std::size_t before = faults.size();
-    // The scene list was checked when the scenes were registered; a link may have changed since.
-    if (auto escape = linkEscapeFault(folder_, file)) {
-        faults.push_back(faultText(file, 1, "", *escape));
-        return false;
-    }
-    auto level = LevelFile::read(folder_ / file, file, faults);
     LevelContext sceneContext = context();
     sceneContext.section = scene.name;
-    if (level != nullptr)
-        buildLevel(world, *level, sceneContext, LevelShape::Scene, policy, faults);
+    buildLevel(world, *file.level, sceneContext, LevelShape::Scene, policy, faults);
     return faults.size() == before;
 }
 
 bool LevelContent::registerScenes(World& world, const std::shared_ptr<LevelContent>& content,
-                                  FaultList& faults,
-                                  const std::function<std::unique_ptr<World>()>& scratchWorld) {
+                                  FaultList& faults) {
     const std::size_t before = faults.size();
     auto list = LevelFile::read(content->folder_ / kSceneListFile, kSceneListFile, faults);
     if (list == nullptr) return false;
     for (const SceneEntry& entry :
-         readSceneList(list->json(), kSceneListFile, content->folder_, faults)) {
-        const std::unique_ptr<World> scratch =
-            scratchWorld ? scratchWorld() : std::make_unique<World>();
-        if (!content->buildScene(*scratch, entry, FaultPolicy::AlwaysDiscard, faults)) {
-            devLog("scene \"" + entry.name + "\" has faults and is not registered");
-            continue;
-        }
+         readSceneList(list->json(), kSceneListFile, content->folder_, faults))
         world.scenes().add(entry.name, [content, entry](World& w) {
-            FaultList loadFaults;
-            if (content->buildScene(w, entry, FaultPolicy::RefuseFaulty, loadFaults)) return;
+            auto refused = content->refused_.find(entry.name);
+            if (refused == content->refused_.end()) {
+                FaultList loadFaults;
+                if (content->buildScene(w, entry, FaultPolicy::RefuseFaulty, loadFaults)) return;
+                refused = content->refused_.emplace(entry.name, std::move(loadFaults)).first;
+            }
             devLog("scene \"" + entry.name + "\" has faults; its objects are not built");
-            for (const std::string& f : loadFaults) devLog(f);
+            for (const std::string& f : refused->second) devLog(f);
         });
-    }
     return faults.size() == before;
 }

@@ -7,7 +7,7 @@
 //   } }
 
 #include <filesystem>
-#include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,6 +18,7 @@
 #include "platform/level/TemplateLibrary.hpp"
 
 class JsonText;
+class LevelFile;
 class World;
 
 struct SceneEntry {
@@ -47,25 +48,44 @@ class LevelContent {
     [[nodiscard]] const std::filesystem::path& folder() const { return folder_; }
     [[nodiscard]] LevelContext context() { return {&settings_, &templates_, {}}; }
 
-    /// Reads a content-relative scene file and builds it into `world` under `policy`, as the
-    /// scene `name` (the file's section of that name applies, if it has one).
-    /// Returns true when it had no fault.
+    /// Builds the content-relative scene file into `world` under `policy`, as the scene `name`
+    /// (the file's section of that name applies, if it has one). The file is read and parsed
+    /// when a scene of it is built and kept while its scenes are the ones built: a level's
+    /// sections and the reloads after a death share it; the next level's file takes its place,
+    /// so a run holds one level's data at a time. Returns true when it had no fault.
     bool buildScene(World& world, const SceneEntry& scene, FaultPolicy policy, FaultList& faults);
 
-    /// Registers every scene of scenes.json with `world`. A scene whose file has faults (found
-    /// by a trial build that runs no creation step) is not registered, so loading it is refused.
-    /// Loading a registered scene reads its file again; faults then refuse the build and are
-    /// logged. Returns true when the list and every scene were clean.
-    /// `scratchWorld` makes the worlds of the trial builds: give it the modules that check a
-    /// scene's assets (sheets, animators), or a faulty asset passes here and fails at the load.
+    /// Registers every scene of scenes.json with `world`; returns true when the list was clean.
+    ///
+    /// What is validated when: a start checks only the list (names, files inside the content
+    /// folder and present), which costs a stat per scene; no scene file is read. A scene is
+    /// read, parsed and fully validated when it is first loaded, by the build itself: with a
+    /// fault nothing of it is built, no creation step runs and its faults are logged. The
+    /// verdict is kept per scene for the run, so a later load of a refused scene logs the same
+    /// faults without building again. Building every scene at each start only to find faults
+    /// cost more than the start itself; `tolvaren check` (and the shipped content's tests) still
+    /// build every scene, section and template.
     static bool registerScenes(World& world, const std::shared_ptr<LevelContent>& content,
-                               FaultList& faults,
-                               const std::function<std::unique_ptr<World>()>& scratchWorld = {});
+                               FaultList& faults);
+
+    /// How many times a content-relative scene file was read from disk: once for a level's
+    /// sections and reloads.
+    [[nodiscard]] int timesRead(const std::string& file) const;
 
   private:
     LevelContent(std::filesystem::path folder, ProjectSettings settings);
 
+    struct SceneFile {
+        std::string file;                        // content-relative
+        std::shared_ptr<const LevelFile> level;  // null when it could not be read
+        FaultList faults;                        // why not
+    };
+    const SceneFile& sceneFile(const std::string& file);
+
     std::filesystem::path folder_;
     ProjectSettings settings_;
     TemplateLibrary templates_;
+    SceneFile current_;
+    std::map<std::string, int, std::less<>> reads_;
+    std::map<std::string, FaultList, std::less<>> refused_;  // by scene name
 };

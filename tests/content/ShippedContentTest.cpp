@@ -92,6 +92,14 @@ bool hasFaultWith(const FaultList& faults, const std::string& text) {
     return std::any_of(faults.begin(), faults.end(),
                        [&](const std::string& f) { return f.find(text) != std::string::npos; });
 }
+
+/// Whether loading `scene` is refused: left out of the list (a file that is not there to read),
+/// or for the faults its load finds.
+bool refusedAtLoad(World& world, const std::string& scene) {
+    devlog::Capture log;
+    if (!world.loadSceneNow(scene)) return true;
+    return log.contains("scene \"" + scene + "\" has faults; its objects are not built");
+}
 }  // namespace
 
 TEST(ShippedContent, ASceneWithAFaultyPictureSheetOrAnimatorIsRefused) {
@@ -115,12 +123,11 @@ TEST(ShippedContent, ASceneWithAFaultyPictureSheetOrAnimatorIsRefused) {
 
         const FaultList faults = checkContent(copy, contentCheckHooks(copy.string()));
         EXPECT_TRUE(hasFaultWith(faults, c.fault)) << (faults.empty() ? "" : faults.front());
-        // Only Level 2 has the buffalo: it is left out, the rest still plays.
+        // Only Level 2 has the buffalo: it is refused, the rest still plays.
         const std::unique_ptr<World> world = buildGame(copy.string(), true);
         ASSERT_NE(world, nullptr);
-        const std::vector<std::string> names = world->scenes().names();
-        EXPECT_EQ(std::count(names.begin(), names.end(), "Level 2"), 0);
-        EXPECT_EQ(std::count(names.begin(), names.end(), "Level 1"), 1);
+        EXPECT_TRUE(refusedAtLoad(*world, "Level 2"));
+        EXPECT_FALSE(refusedAtLoad(*world, "Level 1"));
         fs::remove_all(copy);
     }
     devlog::setStderr(true);
@@ -152,8 +159,7 @@ TEST(ShippedContent, AFileLinkedFromOutsideTheContentFolderIsRefused) {
             << (faults.empty() ? "" : faults.front());
         const std::unique_ptr<World> world = buildGame(copy.string(), true);
         ASSERT_NE(world, nullptr);
-        const std::vector<std::string> names = world->scenes().names();
-        EXPECT_EQ(std::count(names.begin(), names.end(), "Level 2"), c.outside ? 0 : 1);
+        EXPECT_EQ(refusedAtLoad(*world, "Level 2"), c.outside);
         fs::remove_all(copy);
         fs::remove(elsewhere);
     }
@@ -226,8 +232,7 @@ TEST(ShippedContent, Level1WithAByteOrderMarkPlaysAndWithABrokenNameIsRefused) {
         }
         const std::unique_ptr<World> world = buildGame(copy.string(), true);
         ASSERT_NE(world, nullptr);
-        const std::vector<std::string> names = world->scenes().names();
-        EXPECT_EQ(std::count(names.begin(), names.end(), "Level 1"), c.fault == nullptr ? 1 : 0);
+        EXPECT_EQ(refusedAtLoad(*world, "Level 1"), c.fault != nullptr);
         fs::remove_all(copy);
     }
     devlog::setStderr(true);

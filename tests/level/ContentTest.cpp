@@ -62,22 +62,35 @@ TEST(ProjectSettingsFaults, EachBadValueIsOneMessageAndKeepsTheDefault) {
     }
 }
 
-TEST_F(LevelTest, RegisteredScenesLoadByNameAndFaultyOnesAreRefused) {
+// A start checks the scene list only; a scene's faults refuse it when it is loaded, each time,
+// with its messages, and its file is read once however often it is loaded.
+TEST_F(LevelTest, RegisteredScenesLoadByNameAndFaultyOnesAreRefusedAtTheirLoad) {
     FaultList faults;
-    EXPECT_FALSE(LevelContent::registerScenes(world, content, faults));
-    ASSERT_EQ(faults.size(), 1u) << ::testing::PrintToString(faults);
-    EXPECT_EQ(faults[0].rfind("scenes/faulty.json:3: objects[0].scripts[0].fields.hits: ", 0), 0u)
-        << faults[0];
-    EXPECT_TRUE(world.scenes().contains("Good"));
-    EXPECT_TRUE(world.scenes().contains("Level 1"));
-    EXPECT_FALSE(world.scenes().contains("Faulty"));
+    EXPECT_TRUE(LevelContent::registerScenes(world, content, faults))
+        << ::testing::PrintToString(faults);
+    for (const char* name : {"Good", "Level 1", "Faulty"})
+        EXPECT_TRUE(world.scenes().contains(name)) << name;
+    EXPECT_EQ(content->timesRead("scenes/good.json"), 0);
+    EXPECT_EQ(content->timesRead("scenes/faulty.json"), 0);
 
-    ASSERT_TRUE(world.loadSceneNow("Level 1"));
-    ASSERT_NE(world.find("Holder"), nullptr);
-    EXPECT_TRUE(world.find("Holder")->getScript<EveryField>()->createdWithPartner);
-    devlog::Capture log;
-    EXPECT_FALSE(world.loadScene("Faulty"));
-    EXPECT_TRUE(log.contains("no scene named 'Faulty'"));
+    for (const char* name : {"Level 1", "Good", "Level 1"}) {
+        ASSERT_TRUE(world.loadSceneNow(name));
+        ASSERT_NE(world.find("Holder"), nullptr) << name;
+        EXPECT_TRUE(world.find("Holder")->getScript<EveryField>()->createdWithPartner);
+    }
+    EXPECT_EQ(content->timesRead("scenes/good.json"), 1);
+
+    const int creations = EveryField::creations;
+    for (int load = 0; load < 2; ++load) {
+        devlog::Capture log;
+        world.loadSceneNow("Faulty");
+        world.runFrame(1.0f / 60.0f);
+        EXPECT_TRUE(log.contains("scene \"Faulty\" has faults; its objects are not built"));
+        EXPECT_TRUE(log.contains("scenes/faulty.json:3: objects[0].scripts[0].fields.hits: "));
+        EXPECT_TRUE(world.allObjects().empty());
+    }
+    EXPECT_EQ(EveryField::creations, creations);
+    EXPECT_EQ(content->timesRead("scenes/faulty.json"), 1);
 }
 
 TEST(ContentCheck, TheShippedProjectListAndSandboxAreClean) {

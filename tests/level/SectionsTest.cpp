@@ -120,16 +120,27 @@ TEST_F(Sections, ABadSectionIsReportedAtItsLineAndItsSceneIsRefused) {
 })");
         writeList(R"(    "Walk": "scenes/walk.json",
     "Walk · the hill": "scenes/walk.json")");
-        World fresh;
+        // A content folder is read once per run: each case is a run of its own.
         FaultList faults;
-        EXPECT_FALSE(LevelContent::registerScenes(fresh, walkContent, faults)) << c.overrides;
-        ASSERT_FALSE(faults.empty()) << c.overrides;
-        EXPECT_EQ(faults[0].rfind("scenes/walk.json:5: sections[\"Walk · the hill\"].overrides", 0),
+        const auto fresh = LevelContent::open(folder, faults);
+        World game;
+        ASSERT_TRUE(LevelContent::registerScenes(game, fresh, faults)) << c.overrides;
+        devlog::Capture log;
+        ASSERT_TRUE(game.loadSceneNow("Walk · the hill"));
+        game.runFrame(1.0f / 60.0f);
+        EXPECT_TRUE(game.allObjects().empty()) << c.overrides;
+        EXPECT_TRUE(
+            log.contains("scene \"Walk · the hill\" has faults; its objects are not built"));
+        const auto fault = std::find_if(log.lines().begin(), log.lines().end(), [](const auto& l) {
+            return l.starts_with("scenes/walk.json:");
+        });
+        ASSERT_NE(fault, log.lines().end()) << ::testing::PrintToString(log.lines());
+        EXPECT_EQ(fault->rfind("scenes/walk.json:5: sections[\"Walk · the hill\"].overrides", 0),
                   0u)
-            << faults[0];
-        EXPECT_TRUE(mentions(faults, c.says)) << ::testing::PrintToString(faults);
-        EXPECT_TRUE(fresh.scenes().contains("Walk")) << "the file as written is sound";
-        EXPECT_FALSE(fresh.scenes().contains("Walk · the hill"));
+            << *fault;
+        EXPECT_TRUE(mentions(log.lines(), c.says)) << ::testing::PrintToString(log.lines());
+        ASSERT_TRUE(game.loadSceneNow("Walk"));
+        EXPECT_NE(game.find("Walker"), nullptr) << "the file as written is sound";
     }
 }
 
