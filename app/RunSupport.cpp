@@ -29,7 +29,10 @@ void reportStop(const std::string& text) {
 
 bool loadFirstScene(World& world, const std::string& scene) {
     if (world.loadSceneNow(scene)) return true;
-    reportStop("There is no scene named \u201c" + scene + "\u201d.");
+    if (world.scenes().contains(scene))
+        reportStop("The scene \u201c" + scene + "\u201d has faults (the log lists them).");
+    else
+        reportStop("There is no scene named \u201c" + scene + "\u201d.");
     return false;
 }
 

@@ -193,25 +193,33 @@ bool World::loadSceneNow(std::string_view name) {
         return true;
     }
     const std::string scene = std::exchange(requestedScene_, {});
-    carryOutLoad(scene);
-    return true;
+    return carryOutLoad(scene);
 }
 
-void World::carryOutLoad(const std::string& name) {
+bool World::carryOutLoad(const std::string& name) {
     const SceneRegistry::Builder* builder = scenes_.find(name);
-    if (builder == nullptr) return;  // checked when requested; the registry may have changed
+    if (builder == nullptr) return false;  // checked when requested; the registry may have changed
     const Busy busy(*this);
     for (const auto& m : modules_) m->sceneUnloading(*this);
     tearDownScene();
     startSceneClock();
+    loadRefused_ = false;
     {
         Construction batch(*this);
         (*builder)(*this);
+    }
+    if (std::exchange(loadRefused_, false)) {
+        const bool goBack = !activeScene_.empty() && activeScene_ != name;
+        devLog("scene load: \"" + name + "\" is refused" +
+               (goBack ? "; \"" + activeScene_ + "\" loads again" : ""));
+        if (goBack) carryOutLoad(std::string(activeScene_));
+        return false;
     }
     for (const auto& m : modules_) m->sceneLoaded(*this);
     SceneChange change{activeScene_, name};
     activeScene_ = name;
     activeSceneChanged.raise(this, change);
+    return true;
 }
 
 void World::startSceneClock() {

@@ -125,11 +125,16 @@ class World {
     /// Requests a load, carried out at the start of the next frame (the last request of a
     /// frame wins). An unknown name is refused with a log line and returns false.
     bool loadScene(std::string_view name);
-    /// Carries out a load now (start-up and tests); same rules as a requested load. From inside
+    /// Carries out a load now (start-up and tests); same rules as a requested load, and false
+    /// when the scene's builder refused it. From inside
     /// a frame or any script moment it would tear down the caller's own objects under it: there
     /// it becomes a request (as loadScene) and the log says so.
     bool loadSceneNow(std::string_view name);
     [[nodiscard]] const std::string& activeSceneName() const { return activeScene_; }
+    /// Called by a scene's builder that cannot build its scene (its level data has faults):
+    /// the load is refused and the scene that was playing loads again, so play goes on where
+    /// the player was rather than in an empty scene. A refused first load leaves no scene.
+    void refuseSceneLoad() { loadRefused_ = true; }
     /// Raised after the new scene's objects have run their creation and enable steps.
     Notification<World, SceneChange> activeSceneChanged;
     void quit() { quitRequested_ = true; }
@@ -171,7 +176,7 @@ class World {
     void runPhysics();
     void runFrameCalls();
     void endFrame();
-    void carryOutLoad(const std::string& name);
+    bool carryOutLoad(const std::string& name);
     void tearDown(SceneObject& object);
     void destroyNow(SceneObject& object);
     void activeStateChanged(const std::vector<SceneObject*>& changed);
@@ -228,5 +233,6 @@ class World {
     std::string activeScene_;
     std::string requestedScene_;
     bool quitRequested_ = false;
+    bool loadRefused_ = false;
     std::vector<std::unique_ptr<FrameModule>> modules_;
 };

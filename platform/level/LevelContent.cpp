@@ -136,6 +136,7 @@ bool LevelContent::registerScenes(World& world, const std::shared_ptr<LevelConte
             }
             devLog("scene \"" + entry.name + "\" has faults; its objects are not built");
             for (const std::string& f : refused->second) devLog(f);
+            w.refuseSceneLoad();
         });
     return faults.size() == before;
 }

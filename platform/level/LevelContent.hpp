@@ -60,7 +60,8 @@ class LevelContent {
     /// What is validated when: a start checks only the list (names, files inside the content
     /// folder and present), which costs a stat per scene; no scene file is read. A scene is
     /// read, parsed and fully validated when it is first loaded, by the build itself: with a
-    /// fault nothing of it is built, no creation step runs and its faults are logged. The
+    /// fault nothing of it is built, no creation step runs, its faults are logged and the load
+    /// is refused (the scene that was playing loads again; a start says the scene is faulty). The
     /// verdict is kept per scene for the run, so a later load of a refused scene logs the same
     /// faults without building again. Building every scene at each start only to find faults
     /// cost more than the start itself; `tolvaren check` (and the shipped content's tests) still

@@ -83,3 +83,22 @@ TEST(FrameCounts, TheLargestStillRun) {
     EXPECT_NE(run.output.find("headless: scene \"MainMenu\", 2 frames"), std::string::npos)
         << run.output;
 }
+
+// A scene whose level data has faults is refused at its load, as a start it is named at: the
+// run says so and stops rather than playing an empty scene.
+TEST(FaultyScene, AStartAtItSaysItHasFaultsAndExitsNonZero) {
+    const fs::path content =
+        fs::temp_directory_path() / ("tolvaren_faulty_start_" + std::to_string(getpid()));
+    fs::remove_all(content);
+    fs::copy(fs::path(TOLVAREN_SOURCE_DIR) / "content", content, fs::copy_options::recursive);
+    std::ofstream(content / "scenes" / "trial.json") << "{\"objects\": [{\"name\": 7}]}\n";
+    const ShellRun run = runInShell("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout 60 " +
+                                    std::string(TOLVAREN_EXECUTABLE) + " --content " +
+                                    content.string() + " --headless --frames 2 --scene Trial 2>&1");
+    fs::remove_all(content);
+    EXPECT_NE(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("The scene \u201cTrial\u201d has faults"), std::string::npos)
+        << run.output;
+    EXPECT_NE(run.output.find("scenes/trial.json:1: objects[0].name"), std::string::npos)
+        << run.output;
+}

@@ -80,16 +80,19 @@ TEST_F(LevelTest, RegisteredScenesLoadByNameAndFaultyOnesAreRefusedAtTheirLoad) 
     }
     EXPECT_EQ(content->timesRead("scenes/good.json"), 1);
 
-    const int creations = EveryField::creations;
+    // Refused when it loads: the scene that was playing loads again, twice with one reading.
     for (int load = 0; load < 2; ++load) {
         devlog::Capture log;
-        world.loadSceneNow("Faulty");
+        const int creations = EveryField::creations;
+        EXPECT_FALSE(world.loadSceneNow("Faulty"));
         world.runFrame(1.0f / 60.0f);
         EXPECT_TRUE(log.contains("scene \"Faulty\" has faults; its objects are not built"));
         EXPECT_TRUE(log.contains("scenes/faulty.json:3: objects[0].scripts[0].fields.hits: "));
-        EXPECT_TRUE(world.allObjects().empty());
+        EXPECT_TRUE(log.contains("scene load: \"Faulty\" is refused; \"Level 1\" loads again"));
+        EXPECT_EQ(world.activeSceneName(), "Level 1");
+        ASSERT_NE(world.find("Holder"), nullptr);
+        EXPECT_EQ(EveryField::creations, creations + 1) << "only Level 1's holder is created again";
     }
-    EXPECT_EQ(EveryField::creations, creations);
     EXPECT_EQ(content->timesRead("scenes/faulty.json"), 1);
 }
 

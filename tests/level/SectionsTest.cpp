@@ -126,7 +126,7 @@ TEST_F(Sections, ABadSectionIsReportedAtItsLineAndItsSceneIsRefused) {
         World game;
         ASSERT_TRUE(LevelContent::registerScenes(game, fresh, faults)) << c.overrides;
         devlog::Capture log;
-        ASSERT_TRUE(game.loadSceneNow("Walk · the hill"));
+        EXPECT_FALSE(game.loadSceneNow("Walk · the hill")) << "a first load with faults is refused";
         game.runFrame(1.0f / 60.0f);
         EXPECT_TRUE(game.allObjects().empty()) << c.overrides;
         EXPECT_TRUE(
