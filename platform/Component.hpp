@@ -8,13 +8,13 @@ class SceneObject;
 class World;
 
 class Component : public Tracked {
-public:
+  public:
     [[nodiscard]] SceneObject& object() const { return *object_; }
     [[nodiscard]] World& world() const;
     /// True once removal has been requested; the component goes at the end of the frame.
     [[nodiscard]] bool removalPending() const { return removalPending_; }
 
-private:
+  private:
     friend class SceneObject;
     friend class World;
     SceneObject* object_ = nullptr;
@@ -23,11 +23,16 @@ private:
 
 /// A platform piece attached to an object. Its module reacts to these hooks.
 class Part : public Component {
-public:
+  public:
     /// After the part is attached and the object has its place in the scene.
     virtual void onAttached() {}
     /// Whenever the object's active-in-scene state changes.
     virtual void onActiveInSceneChanged(bool /*active*/) {}
     /// Just before the part is destroyed (with its object or on its own).
     virtual void onDestroying() {}
+    /// Its removal was asked for; it goes at the end of the frame.
+    virtual void onRemovalRequested() {}
+    /// The object's transform (or an ancestor's) was written, or its layer changed: the parts
+    /// that mirror it elsewhere (a physics body) learn which objects to look at again.
+    virtual void onPlacementChanged() {}
 };

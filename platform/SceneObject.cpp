@@ -73,6 +73,7 @@ void SceneObject::setLayer(int layer) {
         return;
     }
     layer_ = layer;
+    placementChanged();
 }
 
 // ---- activation ---------------------------------------------------------------------------
@@ -98,7 +99,12 @@ void SceneObject::propagateActive(bool parentActiveInScene, std::vector<SceneObj
 
 void SceneObject::touchTransform() {
     ++transformRevision_;
+    placementChanged();
     for (SceneObject* c : children_) c->touchTransform();
+}
+
+void SceneObject::placementChanged() {
+    for (std::size_t i = 0; i < parts_.size(); ++i) parts_[i]->onPlacementChanged();
 }
 
 void SceneObject::setLocalPosition(Vec3 p) {
@@ -244,6 +250,7 @@ void SceneObject::removePart(Part& part) {
     part.removalPending_ = true;
     world_->componentsRemovedOn_.push_back(handle());
     world_->index_.partChanged(part);
+    part.onRemovalRequested();
 }
 
 int SceneObject::sendMessage(std::string_view method, const MethodArg& arg) {

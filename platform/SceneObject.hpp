@@ -175,6 +175,7 @@ class SceneObject : public Tracked {
     void attachPart(std::unique_ptr<Part> part);
     void propagateActive(bool parentActiveInScene, std::vector<SceneObject*>& changed);
     void touchTransform();
+    void placementChanged();
     void setWorldTransform(const Affine2& world);
 
     World* world_;

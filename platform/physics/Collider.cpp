@@ -38,7 +38,16 @@ void Collider::onAttached() {
 }
 
 void Collider::onActiveInSceneChanged(bool /*active*/) {
-    if (physics_ != nullptr) physics_->markDirty();
+    if (physics_ != nullptr) physics_->changed(*this);
+}
+
+void Collider::onRemovalRequested() {
+    // Out of the simulation from the next sync, as a disabled collider; no query waits for it.
+    if (physics_ != nullptr) physics_->moved(*this);
+}
+
+void Collider::onPlacementChanged() {
+    if (physics_ != nullptr) physics_->moved(*this);
 }
 
 void Collider::onDestroying() {
@@ -48,7 +57,7 @@ void Collider::onDestroying() {
 
 void Collider::shapeChanged() {
     shapeDirty_ = true;
-    if (physics_ != nullptr) physics_->markDirty();
+    if (physics_ != nullptr) physics_->changed(*this);
 }
 
 void Collider::setOffset(Vec2 offset) {
@@ -69,7 +78,7 @@ void Collider::setTrigger(bool trigger) {
 void Collider::setEnabled(bool enabled) {
     if (enabled == enabled_) return;
     enabled_ = enabled;
-    if (physics_ != nullptr) physics_->markDirty();
+    if (physics_ != nullptr) physics_->changed(*this);
 }
 
 void Collider::setFriction(float friction) {

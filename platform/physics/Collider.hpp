@@ -61,6 +61,8 @@ class Collider : public Part {
     void onAttached() override;
     void onActiveInSceneChanged(bool active) override;
     void onDestroying() override;
+    void onRemovalRequested() override;
+    void onPlacementChanged() override;
 
   protected:
     enum class Shape { Box, Circle };
@@ -89,6 +91,7 @@ class Collider : public Part {
     ColliderPlacement built_;
     int builtLayer_ = -1;
     bool shapeDirty_ = true;
+    bool stale_ = false;  // listed for the next sync
 };
 
 class BoxCollider : public Collider {

@@ -3,6 +3,8 @@
 // after the step, PhysicsTriggers.cpp; the queries, PhysicsQueries.cpp.
 #include "platform/physics/Physics.hpp"
 
+#include <algorithm>
+
 #include "platform/physics/PhysicsState.hpp"
 
 using namespace physics_state;
@@ -66,12 +68,17 @@ bool Physics::layersCollide(int a, int b) const {
 void Physics::Impl::rehomeColliders(SceneObject& object, std::vector<Collider*>& scratch) {
     scratch.clear();
     object.getParts(scratch);
-    for (Collider* c : scratch) c->seenRevision_ = ~std::uint64_t{0};
+    for (Collider* c : scratch) {
+        c->seenRevision_ = ~std::uint64_t{0};
+        if (c->physics_ != nullptr) markStale(*c, c->physics_->impl_->staleColliders);
+    }
     for (SceneObject* child : object.children()) rehomeColliders(*child, scratch);
 }
 
 void Physics::registerBody(Rigidbody& body) {
+    body.serial_ = impl_->nextBodySerial++;
     impl_->bodies.push_back(&body);
+    Impl::markStale(body, impl_->staleBodies);
     // Colliders already below it belonged to another body or to static bodies of their own.
     std::vector<Collider*> scratch;
     Impl::rehomeColliders(body.object(), scratch);
@@ -79,6 +86,7 @@ void Physics::registerBody(Rigidbody& body) {
 }
 
 void Physics::unregisterBody(Rigidbody& body) {
+    for (Collider* c : body.attached_) Impl::markStale(*c, impl_->staleColliders);
     impl_->detachBody(body);
     std::erase(impl_->bodies, &body);
     dirty_ = true;  // its colliders fall back to the next body above, or to static bodies
@@ -87,7 +95,25 @@ void Physics::unregisterBody(Rigidbody& body) {
 void Physics::registerCollider(Collider& collider) {
     collider.serial_ = impl_->nextSerial++;
     impl_->colliders.push_back(&collider);
+    changed(collider);
+}
+
+void Physics::changed(Collider& collider) {
+    moved(collider);
     dirty_ = true;
+}
+
+void Physics::changed(Rigidbody& body) {
+    moved(body);
+    dirty_ = true;
+}
+
+void Physics::moved(Collider& collider) {
+    Impl::markStale(collider, impl_->staleColliders);
+}
+
+void Physics::moved(Rigidbody& body) {
+    Impl::markStale(body, impl_->staleBodies);
 }
 
 void Physics::unregisterCollider(Collider& collider) {
@@ -128,10 +154,29 @@ void Physics::refreshMass(Rigidbody& body) {
     Impl::applyMass(body);
 }
 
+template <class T>
+std::vector<T*> Physics::Impl::takeStale(std::vector<Handle<T>>& list) {
+    std::vector<T*> out;
+    out.reserve(list.size());
+    for (const Handle<T>& h : list) {
+        T* part = h.get();
+        if (part == nullptr) continue;
+        part->stale_ = false;
+        if (part->physics_ != nullptr) out.push_back(part);  // still in the simulation
+    }
+    list.clear();
+    std::sort(out.begin(), out.end(),
+              [](const T* a, const T* b) { return a->serial_ < b->serial_; });
+    return out;
+}
+
+// Only what joined, changed or moved since the last sync, in the order the parts joined: the
+// order Box2D has always been told things in, so fixtures are made in the same order and a
+// replay plays the same. The rest would be left as it is by a sync anyway.
 void Physics::bringUpToDate() {
     dirty_ = false;
-    for (Rigidbody* rb : impl_->bodies) impl_->syncBody(*rb);
-    for (Collider* c : impl_->colliders) impl_->syncCollider(*c);
+    for (Rigidbody* rb : Impl::takeStale(impl_->staleBodies)) impl_->syncBody(*rb);
+    for (Collider* c : Impl::takeStale(impl_->staleColliders)) impl_->syncCollider(*c);
 }
 
 void Physics::physicsStep(World& /*world*/, float step) {

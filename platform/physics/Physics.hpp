@@ -118,7 +118,12 @@ class Physics : public FrameModule {
     void registerCollider(Collider& collider);
     void unregisterCollider(Collider& collider);
     /// A part changed in a way Box2D must learn about before the next step or query.
-    void markDirty() { dirty_ = true; }
+    void changed(Collider& collider);
+    void changed(Rigidbody& body);
+    /// A part's object moved (or changed layer): the next sync looks at it again. Queries
+    /// between steps see moves only once something has changed, as they always have.
+    void moved(Collider& collider);
+    void moved(Rigidbody& body);
     /// Applies pending part changes now (never called inside a Box2D step).
     void bringUpToDate();
     /// Re-applies the body's authored mass after Box2D recomputed it from the shapes.

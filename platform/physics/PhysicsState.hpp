@@ -127,8 +127,20 @@ struct Physics::Impl : b2ContactFilter, b2ContactListener {
     std::vector<TriggerPair> found;  // reused between steps
     std::vector<ContactRecord> contacts;
     std::uint64_t nextSerial = 1;
+    std::uint64_t nextBodySerial = 1;
+    // Parts to look at in the next sync: what joined, changed or moved since the last one.
+    std::vector<Handle<Rigidbody>> staleBodies;
+    std::vector<Handle<Collider>> staleColliders;
 
     // Keeping Box2D in step with the scene (never inside a Box2D step).
+    template <class T>
+    static void markStale(T& part, std::vector<Handle<T>>& list) {
+        if (part.stale_) return;
+        part.stale_ = true;
+        list.emplace_back(&part);
+    }
+    template <class T>
+    static std::vector<T*> takeStale(std::vector<Handle<T>>& list);
     void syncBody(Rigidbody& rb);
     void createBody(Rigidbody& rb);
     void syncCollider(Collider& c);

@@ -38,7 +38,11 @@ void Rigidbody::onAttached() {
 }
 
 void Rigidbody::onActiveInSceneChanged(bool /*active*/) {
-    if (physics_ != nullptr) physics_->markDirty();
+    if (physics_ != nullptr) physics_->changed(*this);
+}
+
+void Rigidbody::onPlacementChanged() {
+    if (physics_ != nullptr) physics_->moved(*this);
 }
 
 void Rigidbody::onDestroying() {

@@ -55,6 +55,7 @@ class Rigidbody : public Part {
     void onAttached() override;
     void onActiveInSceneChanged(bool active) override;
     void onDestroying() override;
+    void onPlacementChanged() override;
 
   private:
     friend class Physics;
@@ -72,4 +73,6 @@ class Rigidbody : public Part {
     b2Body* body_ = nullptr;
     std::uint64_t seenRevision_ = ~std::uint64_t{0};
     std::vector<Collider*> attached_;  // colliders whose fixtures sit on body_
+    std::uint64_t serial_ = 0;         // order of joining the simulation
+    bool stale_ = false;               // listed for the next sync
 };
