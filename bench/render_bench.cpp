@@ -435,15 +435,21 @@ void registerSpriteFields() {
         }
 }
 
-// Medians over the repetitions of each run: real time, and CPU time of the whole process (a GL
-// driver draws on threads of its own).
+// Medians over the repetitions of each run (the report's own median where it gives only
+// aggregates): real time, and CPU time of the whole process.
 class TableReporter : public benchmark::ConsoleReporter {
   public:
     std::map<std::string, double> msPerFrame, cpuMsPerFrame;
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& r : runs) {
-            if (r.run_type != Run::RT_Iteration || r.error_occurred) continue;
+            if (r.error_occurred) continue;
             const std::string name = r.run_name.function_name;
+            if (r.run_type == Run::RT_Aggregate) {
+                if (r.aggregate_name != "median") continue;
+                msPerFrame[name] = r.GetAdjustedRealTime();
+                cpuMsPerFrame[name] = r.GetAdjustedCPUTime();
+                continue;
+            }
             real_[name].push_back(r.GetAdjustedRealTime());
             cpu_[name].push_back(r.GetAdjustedCPUTime());
             msPerFrame[name] = median(real_[name]);
