@@ -3,9 +3,9 @@
 // of drawing a long level full of terrain pieces as the camera runs along it, against the
 // same pieces as flat shapes and with the whole level in view; and of 500, 2,000 and 8,000
 // animated sprites drawn by the render module beside a plain SDL2 loop drawing each with
-// SDL_RenderCopyF on the same renderer, for the software renderer and, where SDL's offscreen
-// video driver finds one, a GL renderer. Prints tables of milliseconds per frame after the
-// Google Benchmark report (medians over --benchmark_repetitions).
+// SDL_RenderCopyF on the same kind of renderer, for the software renderer and, where SDL's
+// offscreen video driver finds one, a GL renderer. Prints tables of milliseconds per frame after
+// the Google Benchmark report (medians over --benchmark_repetitions).
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
@@ -20,6 +20,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <tuple>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -296,8 +297,8 @@ std::unique_ptr<Window> glWindow() {
 }
 
 // `count` animated sprites of one sheet spread over the view, drawn by a render module into
-// the target; the plain loop draws the same frames at the same rectangles with the same
-// renderer and a texture of the same picture.
+// the target; the plain loop draws the same frames at the same rectangles with a renderer of
+// the same kind and a texture of the same picture.
 struct SpriteField {
     World world;
     std::optional<HeadlessScreenshots> shots;
@@ -396,21 +397,25 @@ struct SpriteField {
     }
 };
 
-SpriteField* spriteField(Target target, int count) {
-    static std::map<std::pair<Target, int>, std::unique_ptr<SpriteField>> fields;
-    auto& field = fields[{target, count}];
+// The plain loop and the render module each get a renderer of their own: a GL driver's state
+// left by one run would otherwise weigh on the next.
+enum class Drawer { Plain, Module };
+
+SpriteField* spriteField(Target target, int count, Drawer drawer) {
+    static std::map<std::tuple<Target, int, Drawer>, std::unique_ptr<SpriteField>> fields;
+    auto& field = fields[{target, count, drawer}];
     if (field == nullptr) field = std::make_unique<SpriteField>(target, count);
     return field->ready() ? field.get() : nullptr;
 }
 
 void spritesBatched(benchmark::State& state, Target target, int count) {
-    SpriteField* field = spriteField(target, count);
+    SpriteField* field = spriteField(target, count, Drawer::Module);
     if (field == nullptr) return state.SkipWithError("no such renderer here");
     for (auto _ : state) field->drawBatched(state);
 }
 
 void spritesRaw(benchmark::State& state, Target target, int count) {
-    SpriteField* field = spriteField(target, count);
+    SpriteField* field = spriteField(target, count, Drawer::Plain);
     if (field == nullptr) return state.SkipWithError("no such renderer here");
     const auto sprites = field->placed();
     long step = 0;
@@ -469,7 +474,7 @@ class TableReporter : public benchmark::ConsoleReporter {
 
 void printSpriteFields(TableReporter& reporter) {
     for (const Target target : {Target::Software, Target::Gl}) {
-        const SpriteField* any = spriteField(target, kFieldSizes.front());
+        const SpriteField* any = spriteField(target, kFieldSizes.front(), Drawer::Module);
         SDL_RendererInfo info{};
         if (any == nullptr || SDL_GetRendererInfo(any->sdl, &info) != 0) {
             std::printf("\nanimated sprites, %s: no such renderer here\n", targetName(target));

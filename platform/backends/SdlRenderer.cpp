@@ -328,8 +328,14 @@ bool OffscreenRenderer::drawsQuad(TextureId texture, std::span<const Vertex> ver
     if (vertices.size() != 4 || picture == pictures_.end()) return false;
     const std::array corners{sdlVertex(vertices[0]), sdlVertex(vertices[1]), sdlVertex(vertices[2]),
                              sdlVertex(vertices[3])};
-    SDL_Rect bounds{0, 0, surface->w, surface->h};
-    if (SDL_RenderIsClipEnabled(sdl())) SDL_RenderGetClipRect(sdl(), &bounds);
+    // SDL clips to its clip rectangle within the picture; a copy it would clip is left to it.
+    const SDL_Rect whole{0, 0, surface->w, surface->h};
+    SDL_Rect bounds = whole;
+    if (SDL_RenderIsClipEnabled(sdl())) {
+        SDL_Rect clip{};
+        SDL_RenderGetClipRect(sdl(), &clip);
+        if (!SDL_IntersectRect(&clip, &whole, &bounds)) return false;
+    }
     const auto copy =
         scaledCopyOf(corners, indices, picture->second->w, picture->second->h, bounds);
     if (!copy) return false;

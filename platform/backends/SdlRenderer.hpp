@@ -1,7 +1,8 @@
 #pragma once
 // The Renderer on an SDL_Renderer: a window's, or a software renderer drawing into a surface
-// (OffscreenRenderer). Shapes and sprites go through SDL_RenderGeometry, text through SDL2_ttf
-// with the DejaVu Sans font from Debian's fonts-dejavu-core.
+// (OffscreenRenderer). Shapes and sprites go through SDL_RenderGeometry (but for the upright
+// sprites the offscreen picture draws itself), text through SDL2_ttf with the DejaVu Sans font
+// from Debian's fonts-dejavu-core.
 
 #include <map>
 #include <memory>
