@@ -11,6 +11,7 @@
 
 #include "platform/Log.hpp"
 #include "platform/animation/ContentAssets.hpp"
+#include "platform/backends/SoftwareSprites.hpp"
 
 namespace {
 constexpr const char* kFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
@@ -72,13 +73,19 @@ Vec2 SdlRenderer::outputSize() const {
 void SdlRenderer::beginFrame(Rgba background) {
     SDL_RenderSetViewport(renderer_, nullptr);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
     const ScreenRect box = view();
     const SDL_Color bg = sdlColor(background);
-    SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
-    const SDL_FRect rect{box.x, box.y, box.w, box.h};
-    SDL_RenderFillRectF(renderer_, &rect);
+    // Most screens have no bars: one pass over the target then, not two.
+    const Vec2 size = outputSize();
+    const bool bars = box.w < size.x || box.h < size.y;
+    const SDL_Color clear = bars ? SDL_Color{0, 0, 0, 255} : bg;
+    SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, 255);
+    SDL_RenderClear(renderer_);
+    if (bars) {
+        SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
+        const SDL_FRect rect{box.x, box.y, box.w, box.h};
+        SDL_RenderFillRectF(renderer_, &rect);
+    }
     // Nothing of the world spills into the bars.
     const SDL_Rect clip{static_cast<int>(box.x), static_cast<int>(box.y),
                         static_cast<int>(std::ceil(box.w)), static_cast<int>(std::ceil(box.h))};
@@ -104,6 +111,7 @@ TextureId SdlRenderer::texture(const std::filesystem::path& file) {
             SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
             textures_.push_back(t);
             id = static_cast<TextureId>(textures_.size());
+            pictureLoaded(id, *t, *surface);
         }
         SDL_FreeSurface(surface);
     }
@@ -119,29 +127,38 @@ Vec2 SdlRenderer::textureSize(TextureId texture) const {
     return {static_cast<float>(w), static_cast<float>(h)};
 }
 
+SDL_Texture* SdlRenderer::sdlTexture(TextureId texture) const {
+    return texture > 0 && texture <= static_cast<TextureId>(textures_.size())
+               ? textures_[static_cast<std::size_t>(texture - 1)]
+               : nullptr;
+}
+
+SDL_Vertex SdlRenderer::sdlVertex(const Vertex& x) const {
+    // SDL's software renderer draws triangle pairs that form an axis-aligned rectangle as a
+    // rectangle with truncated corners, which leaves one-pixel gaps between neighbours (a
+    // trail moving sideways). Whole-pixel corners close them; hardware keeps sub-pixels.
+    const Vec2 p =
+        snapToPixels_ ? Vec2{std::round(x.position.x), std::round(x.position.y)} : x.position;
+    return SDL_Vertex{{p.x, p.y}, sdlColor(x.color), {x.uv.x, x.uv.y}};
+}
+
 void SdlRenderer::drawTriangles(std::span<const Vertex> vertices, std::span<const int> indices,
                                 TextureId texture, Blend blend) {
     if (vertices.empty() || indices.empty()) return;
-    SDL_Texture* t = texture > 0 && texture <= static_cast<TextureId>(textures_.size())
-                         ? textures_[static_cast<std::size_t>(texture - 1)]
-                         : nullptr;
+    if (blend == Blend::Alpha && drawsQuad(texture, vertices, indices)) return;
+    SDL_Texture* t = sdlTexture(texture);
     const SDL_BlendMode mode = blend == Blend::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
     if (t != batch_->texture || mode != batch_->mode) drawBatch();
     batch_->texture = t;
     batch_->mode = mode;
     const int first = static_cast<int>(batch_->vertices.size());
-    for (const Vertex& x : vertices) {
-        // SDL's software renderer draws triangle pairs that form an axis-aligned rectangle as a
-        // rectangle with truncated corners, which leaves one-pixel gaps between neighbours (a
-        // trail moving sideways). Whole-pixel corners close them; hardware keeps sub-pixels.
-        const Vec2 p =
-            snapToPixels_ ? Vec2{std::round(x.position.x), std::round(x.position.y)} : x.position;
-        batch_->vertices.push_back(SDL_Vertex{{p.x, p.y}, sdlColor(x.color), {x.uv.x, x.uv.y}});
-    }
+    for (const Vertex& x : vertices) batch_->vertices.push_back(sdlVertex(x));
     for (const int i : indices) batch_->indices.push_back(first + i);
-    // The software renderer finds its rectangles among the triangle pairs of one call: it draws
-    // each call as it comes, as the pictures and tests know it.
-    if (snapToPixels_) drawBatch();
+}
+
+void SdlRenderer::flush() {
+    drawBatch();
+    SDL_RenderFlush(renderer_);
 }
 
 void SdlRenderer::drawBatch() {
@@ -289,7 +306,44 @@ OffscreenRenderer::OffscreenRenderer(int width, int height)
     : SurfaceHolder(makeSurface(width, height)),
       SdlRenderer(SDL_CreateSoftwareRenderer(surface), true) {}
 
-OffscreenRenderer::~OffscreenRenderer() = default;
+OffscreenRenderer::~OffscreenRenderer() {
+    for (auto& [id, picture] : pictures_) SDL_FreeSurface(picture);
+}
+
+void OffscreenRenderer::pictureLoaded(TextureId id, SDL_Texture& texture, SDL_Surface& picture) {
+    // Kept only where the texture holds the very same pixels and SDL would take the nearest.
+    Uint32 format = 0;
+    SDL_ScaleMode scale = SDL_ScaleModeLinear;
+    if (picture.format->format != SDL_PIXELFORMAT_RGBA32 ||
+        SDL_QueryTexture(&texture, &format, nullptr, nullptr, nullptr) != 0 ||
+        format != SDL_PIXELFORMAT_RGBA32 || SDL_GetTextureScaleMode(&texture, &scale) != 0 ||
+        scale != SDL_ScaleModeNearest)
+        return;
+    if (SDL_Surface* copy = SDL_DuplicateSurface(&picture)) pictures_[id] = copy;
+}
+
+bool OffscreenRenderer::drawsQuad(TextureId texture, std::span<const Vertex> vertices,
+                                  std::span<const int> indices) {
+    const auto picture = pictures_.find(texture);
+    if (vertices.size() != 4 || picture == pictures_.end()) return false;
+    const std::array corners{sdlVertex(vertices[0]), sdlVertex(vertices[1]), sdlVertex(vertices[2]),
+                             sdlVertex(vertices[3])};
+    // SDL clips to its clip rectangle within the picture; a copy it would clip is left to it.
+    const SDL_Rect whole{0, 0, surface->w, surface->h};
+    SDL_Rect bounds = whole;
+    if (SDL_RenderIsClipEnabled(sdl())) {
+        SDL_Rect clip{};
+        SDL_RenderGetClipRect(sdl(), &clip);
+        if (!SDL_IntersectRect(&clip, &whole, &bounds)) return false;
+    }
+    const auto copy =
+        scaledCopyOf(corners, indices, picture->second->w, picture->second->h, bounds);
+    if (!copy) return false;
+    // What SDL was given before is in the picture first.
+    flush();
+    blendScaled(*picture->second, *copy, *surface);
+    return true;
+}
 
 SurfaceHolder::~SurfaceHolder() {
     SDL_FreeSurface(surface);

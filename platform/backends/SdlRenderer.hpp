@@ -1,7 +1,8 @@
 #pragma once
 // The Renderer on an SDL_Renderer: a window's, or a software renderer drawing into a surface
-// (OffscreenRenderer). Shapes and sprites go through SDL_RenderGeometry, text through SDL2_ttf
-// with the DejaVu Sans font from Debian's fonts-dejavu-core.
+// (OffscreenRenderer). Shapes and sprites go through SDL_RenderGeometry (but for the upright
+// sprites the offscreen picture draws itself), text through SDL2_ttf with the DejaVu Sans font
+// from Debian's fonts-dejavu-core.
 
 #include <map>
 #include <memory>
@@ -11,9 +12,8 @@
 
 #include "platform/render/Renderer.hpp"
 
-struct SDL_Renderer;
-struct SDL_Texture;
-struct SDL_Surface;
+#include <SDL_render.h>
+
 typedef struct _TTF_Font TTF_Font;
 
 class SdlRenderer : public Renderer {
@@ -45,6 +45,19 @@ class SdlRenderer : public Renderer {
   protected:
     /// A window presents; an offscreen picture keeps the frame.
     virtual void present() {}
+    /// `picture` as loaded, just made into `texture` `id` (it is freed after the call).
+    virtual void pictureLoaded(TextureId /*id*/, SDL_Texture& /*texture*/,
+                               SDL_Surface& /*picture*/) {}
+    /// Draws alpha-blended triangles of `texture` itself instead of handing them to SDL;
+    /// false: SDL draws them.
+    virtual bool drawsQuad(TextureId /*texture*/, std::span<const Vertex> /*vertices*/,
+                           std::span<const int> /*indices*/) {
+        return false;
+    }
+    /// Hands SDL everything gathered and has it drawn into the target now.
+    void flush();
+    /// A vertex as SDL draws it: whole-pixel corners for the software renderer.
+    [[nodiscard]] SDL_Vertex sdlVertex(const Vertex& vertex) const;
 
   private:
     struct TextLine {
@@ -63,6 +76,7 @@ class SdlRenderer : public Renderer {
     void dropTextLines();
     /// Draws the triangles gathered since the last change of picture or blend, if any.
     void drawBatch();
+    [[nodiscard]] SDL_Texture* sdlTexture(TextureId texture) const;
 
     SDL_Renderer* renderer_;
     bool ownsRenderer_;
@@ -72,8 +86,9 @@ class SdlRenderer : public Renderer {
     std::map<int, TTF_Font*> fonts_;
     std::map<std::pair<std::string, int>, TextLine> lines_;
     bool fontMissingLogged_ = false;
-    // A window's triangles wait here while the picture and the blend stay the same, and go to
-    // the screen in one draw: in a browser every draw is a round of calls into the page's GL.
+    // Triangles wait here while the picture and the blend stay the same, and go to the target
+    // in one draw: in a browser every draw is a round of calls into the page's GL. The software
+    // renderer still finds each sprite's rectangle among the triangle pairs of one draw.
     struct Batch;
     std::unique_ptr<Batch> batch_;
 };
@@ -98,4 +113,15 @@ class OffscreenRenderer : private SurfaceHolder, public SdlRenderer {
     bool savePng(const std::filesystem::path& file) const;
     /// The last frame's pixel at (x, y) from the top left, as 0..255 channels.
     [[nodiscard]] std::tuple<int, int, int, int> pixel(int x, int y) const;
+
+  protected:
+    /// Keeps a copy of the pictures whose sprites it can draw itself.
+    void pictureLoaded(TextureId id, SDL_Texture& texture, SDL_Surface& picture) override;
+    /// Upright scaled sprites, the bulk of a level's picture, skip SDL's generic blitter (see
+    /// SoftwareSprites.hpp): the same pixels, several times sooner.
+    bool drawsQuad(TextureId texture, std::span<const Vertex> vertices,
+                   std::span<const int> indices) override;
+
+  private:
+    std::map<TextureId, SDL_Surface*> pictures_;
 };

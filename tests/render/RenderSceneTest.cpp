@@ -20,16 +20,16 @@
 #include "platform/render/RenderModule.hpp"
 #include "platform/render/RenderParts.hpp"
 #include "platform/ui/Widgets.hpp"
+#include "tests/render/TestPicture.hpp"
 #include "tests/support/PngHeader.hpp"
 
 namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-// 640 x 360 pixels showing 10 world units of height: 36 pixels a unit, the origin at (320, 180).
-constexpr int kWidth = 640;
-constexpr int kHeight = 360;
-constexpr float kPixelsPerUnit = 36.0f;
+using test_picture::kHeight;
+using test_picture::kPixelsPerUnit;
+using test_picture::kWidth;
 constexpr Rgba kBackground{0.1f, 0.1f, 0.1f, 1.0f};
 
 struct Rgb {
@@ -56,9 +56,7 @@ class RenderScene : public ::testing::Test {
   protected:
     void SetUp() override {
         devlog::setStderr(false);
-        folder = fs::temp_directory_path() /
-                 ("tolvaren_render_" +
-                  std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        folder = test_picture::contentFolder("tolvaren_render_");
         writeSheet(folder);
         assets = std::make_unique<ContentAssets>(folder);
         renderer = std::make_unique<OffscreenRenderer>(kWidth, kHeight);
