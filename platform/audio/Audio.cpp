@@ -82,18 +82,12 @@ void lowPassEffect(int /*channel*/, void* stream, int bytes, void* userData) {
 void songEffect(int /*channel*/, void* stream, int bytes, void* userData) {
     static_cast<SongStream*>(userData)->fill(stream, bytes);
 }
-
-// A clip longer than this streams (the songs); shorter ones (the effects) are decoded whole,
-// ready to start at once however often they play.
-constexpr double kStreamedSeconds = 10.0;
-
-bool streams(const ClipFile& file) {
-    return file.vorbis && file.seconds > kStreamedSeconds;
-}
 }  // namespace
 
 Audio::Audio(Options options)
-    : contentRoot_(std::move(options.contentRoot)), frequency_(options.frequency) {
+    : contentRoot_(std::move(options.contentRoot)),
+      streamedLongerThan_(options.streamedLongerThan),
+      frequency_(options.frequency) {
     if (options.headless && !options.sound) return;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         devLog(std::string("audio: no sound device (") + SDL_GetError() + "); playing silently");
@@ -192,7 +186,7 @@ AudioClip& Audio::clipAt(const std::string& path, bool* loaded) {
     slot = std::make_unique<AudioClip>();
     ClipFile& file = slot->file;
     file = readClipFile(contentRoot_, path);
-    if (open_ && file.fault.empty() && !streams(file)) {
+    if (open_ && file.fault.empty() && !streams(*slot)) {
         SDL_RWops* in =
             SDL_RWFromConstMem(file.bytes->data(), static_cast<int>(file.bytes->size()));
         slot->chunk = Mix_LoadWAV_RW(in, 1);
@@ -200,8 +194,12 @@ AudioClip& Audio::clipAt(const std::string& path, bool* loaded) {
             file.fault = "cannot load clip \"" + path + "\": " + Mix_GetError();
     }
     // Only a song playing from its file still needs the file.
-    if (!open_ || !streams(file)) file.bytes.reset();
+    if (!open_ || !streams(*slot)) file.bytes.reset();
     return *slot;
+}
+
+bool Audio::streams(const AudioClip& clip) const {
+    return clip.file.vorbis && clip.file.seconds > streamedLongerThan_;
 }
 
 const AudioClip* Audio::clip(const std::string& path) {

@@ -47,6 +47,9 @@ class Audio : public FrameModule {
         /// Headless: open a sound device all the same, the one SDL_AUDIODRIVER names if set
         /// ("disk" records the mix to a file).
         bool sound = false;
+        /// Ogg Vorbis clips longer than this many seconds (the songs) are decoded as they play;
+        /// shorter ones (the effects) are decoded whole, ready to start at once however often.
+        double streamedLongerThan = 10.0;
     };
 
     explicit Audio(Options options);
@@ -126,10 +129,12 @@ class Audio : public FrameModule {
     /// The clip of `path`, read (and with a device decoded) the first time; `loaded` says
     /// whether it was this time.
     AudioClip& clipAt(const std::string& path, bool* loaded = nullptr);
+    [[nodiscard]] bool streams(const AudioClip& clip) const;
     /// Plays what start() has set up on `channel` through the mixer.
     void sound(int channel);
 
     std::string contentRoot_;
+    double streamedLongerThan_;
     bool open_ = false;
     bool paused_ = false;
     int frequency_ = 0;
