@@ -85,7 +85,14 @@ class TableReporter : public benchmark::ConsoleReporter {
   public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs) cpuMs[r.benchmark_name()] = r.GetAdjustedCPUTime();
+        // With repetitions, the median stands for the runs (it comes after them).
+        const std::string median = "_median";
+        for (const Run& r : runs) {
+            std::string name = r.benchmark_name();
+            if (r.run_type == Run::RT_Aggregate && !name.ends_with(median)) continue;
+            if (name.ends_with(median)) name.resize(name.size() - median.size());
+            cpuMs[name] = r.GetAdjustedCPUTime();
+        }
     }
     std::map<std::string, double> cpuMs;
 };
