@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Log.hpp"
 #include "platform/audio/Audio.hpp"
 #include "tests/support/DemoRun.hpp"
 
@@ -16,6 +17,8 @@ struct Heard {
     bool deviceOpen = false;
     /// Per shipped clip: starts from its beginning, and one-shots asked for.
     std::map<std::string, std::pair<int, int>> clips;
+    /// The sound's lines in the development log (a clip that cannot be used).
+    std::vector<std::string> audioLines;
     support::DemoRun run;
 };
 
@@ -31,6 +34,7 @@ std::vector<std::string> shippedClips() {
 Heard playLevel3(bool sound) {
     const std::vector<std::string> clips = shippedClips();
     Heard heard;
+    devlog::Capture log;
     heard.run = support::playShippedReplay(
         "level3.replay",
         [&](World& world, long) {
@@ -40,6 +44,8 @@ Heard playLevel3(bool sound) {
                 heard.clips[clip] = {audio.timesStarted(clip), audio.timesPlayedOnce(clip)};
         },
         sound);
+    for (const std::string& line : log.lines())
+        if (line.rfind("audio: ", 0) == 0) heard.audioLines.push_back(line);
     return heard;
 }
 }  // namespace
@@ -53,6 +59,8 @@ TEST(HeadlessSound, ALevelPlayedHeadlessStartsTheSameClipsAsWithADevice) {
     EXPECT_EQ(headless.clips, withDevice.clips);
     EXPECT_EQ(headless.run.hash, withDevice.run.hash);
     EXPECT_EQ(headless.run.scenes, withDevice.run.scenes);
+    EXPECT_EQ(headless.audioLines, withDevice.audioLines);
+    EXPECT_TRUE(headless.audioLines.empty()) << ::testing::PrintToString(headless.audioLines);
     // The level's own sounds, so the comparison is of something.
     EXPECT_GE(headless.clips.at("audio/menuTheme.ogg").first, 1) << "the song";
     EXPECT_GE(headless.clips.at("audio/land.ogg").second, 1) << "landings";
