@@ -25,7 +25,7 @@ constexpr long kDefaultHeadlessFrames = 3600;
 int runHeadless(const RunOptions& options) {
     std::optional<Replay> replay;
     if (!readReplayOption(options, replay)) return 2;
-    const std::unique_ptr<World> game = buildGame(options.contentDir, true);
+    const std::unique_ptr<World> game = buildGame(options.contentDir, true, options.sound);
     if (!game) return 1;
     World& world = *game;
     Interaction interaction = installInteraction(world, {true, options.contentDir, {}});

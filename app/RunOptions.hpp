@@ -6,6 +6,8 @@
 
 struct RunOptions {
     bool headless = false;
+    /// Headless: open a sound device all the same (a headless run has none by default).
+    bool sound = false;
     /// Scene to start in; empty means the game's first scene.
     std::string scene;
     /// Headless: frames to run (0: until the scene quits or the replay ends).

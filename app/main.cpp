@@ -139,6 +139,8 @@ int main(int argc, char** argv) {
     RunOptions options;
     std::string shotSize;
     app.add_flag("--headless", options.headless, "run without a window or sound device");
+    app.add_flag("--sound", options.sound,
+                 "headless: open a sound device all the same (SDL_AUDIODRIVER picks its driver)");
     app.add_option("--scene", options.scene, "scene to start in");
     app.add_option("--frames", options.frames, "headless: number of frames to run")
         ->check(frameCountCheck(kMostHeadlessFrames));

@@ -15,7 +15,7 @@
 #include "platform/render/RenderPartReaders.hpp"
 #include "platform/replay/Interaction.hpp"
 
-std::unique_ptr<World> buildGame(const std::string& contentDir, bool headless) {
+std::unique_ptr<World> buildGame(const std::string& contentDir, bool headless, bool sound) {
     registerGameScripts();
     FaultList faults;
     auto content = LevelContent::open(contentDir, faults);
@@ -24,7 +24,7 @@ std::unique_ptr<World> buildGame(const std::string& contentDir, bool headless) {
     registerPhysicsPartReaders();
     world->addModule(std::make_unique<Physics>(settings));
     addPresentation(*world, contentDir);
-    installInteraction(*world, {headless, contentDir, settings.inputBindings});
+    installInteraction(*world, {headless, contentDir, settings.inputBindings, sound});
     // A faulty scene is refused (and logged) when it is loaded, so the rest of the game still
     // plays; a scene whose sheets or animators are faulty is faulty.
     LevelContent::registerScenes(*world, content, faults);
@@ -58,7 +58,8 @@ CheckHooks contentCheckHooks(const std::string& contentDir) {
         assets->controller(relative, &found);
         faults.insert(faults.end(), found.begin(), found.end());
     };
-    // One silent device for the whole check: clips decode only with a device to decode for.
+    // One Audio for the whole check, with no device: each clip's file is read and its headers
+    // decoded once.
     auto audio = std::make_shared<std::unique_ptr<Audio>>();
     hooks.audio = [contentDir, audio](const std::string& relative, FaultList& faults) {
         if (*audio == nullptr) *audio = std::make_unique<Audio>(Audio::Options{contentDir, true});

@@ -5,45 +5,21 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <numbers>
 
-#include "platform/ContentFolder.hpp"
 #include "platform/Log.hpp"
-#include "platform/level/AssetPath.hpp"
+#include "platform/World.hpp"
+#include "platform/audio/ClipFile.hpp"
+#include "platform/audio/SongStream.hpp"
+
+/// A clip as the module keeps it: its file, and with a device what the mixer plays of it.
+struct AudioClip {
+    ClipFile file;
+    /// Decoded whole (a sound effect); null for a song, which streams.
+    Mix_Chunk* chunk = nullptr;
+};
 
 namespace {
-std::uint32_t littleEndian32(const unsigned char* at) {
-    return at[0] | (at[1] << 8) | (at[2] << 16) | (static_cast<std::uint32_t>(at[3]) << 24);
-}
-
-/// A WAV's chunks must lie inside the file: the decoder takes a chunk's claimed length at its
-/// word and reserves memory for it before reading (a 44-byte file can claim 4 GB).
-std::optional<std::string> wavHeaderFault(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    unsigned char head[12];
-    if (!in.read(reinterpret_cast<char*>(head), sizeof head) || std::memcmp(head, "RIFF", 4) != 0 ||
-        std::memcmp(head + 8, "WAVE", 4) != 0)
-        return std::nullopt;  // no WAV: the decoder says what it is not
-    std::error_code error;
-    const std::uintmax_t size = std::filesystem::file_size(file, error);
-    if (error) return "the file cannot be read (expected a readable file)";
-    std::uintmax_t at = sizeof head;
-    unsigned char chunk[8];
-    while (at + sizeof chunk <= size && in.read(reinterpret_cast<char*>(chunk), sizeof chunk)) {
-        const std::uintmax_t length = littleEndian32(chunk + 4);
-        at += sizeof chunk + length + (length & 1);
-        if (at > size + 1)  // a last odd-sized chunk may leave out its pad byte
-            return "a WAV chunk of " + std::to_string(length) + " bytes in a file of " +
-                   std::to_string(size) + " (expected chunks that fit in the file)";
-        in.seekg(static_cast<std::streamoff>(at));
-    }
-    return std::nullopt;
-}
-
 // Samples per mixing buffer: about 21 ms at 48 kHz, short enough that a sound starts with its
 // event, long enough not to underrun on a busy frame.
 constexpr int kBufferSamples = 1024;
@@ -99,12 +75,20 @@ void lowPassEffect(int /*channel*/, void* stream, int bytes, void* userData) {
         samples[i] = static_cast<Sint16>(std::clamp(y, -32768.0f, 32767.0f));
     }
 }
+
+// Runs on the mixer's thread, first on a streamed song's channel: the song's next samples in
+// place of the silence the channel plays, for the filter and the volume to work on as on any
+// clip.
+void songEffect(int /*channel*/, void* stream, int bytes, void* userData) {
+    static_cast<SongStream*>(userData)->fill(stream, bytes);
+}
 }  // namespace
 
 Audio::Audio(Options options)
-    : contentRoot_(std::move(options.contentRoot)), frequency_(options.frequency) {
-    if (options.headless && SDL_getenv("SDL_AUDIODRIVER") == nullptr)
-        SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+    : contentRoot_(std::move(options.contentRoot)),
+      streamedLongerThan_(options.streamedLongerThan),
+      frequency_(options.frequency) {
+    if (options.headless && !options.sound) return;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         devLog(std::string("audio: no sound device (") + SDL_GetError() + "); playing silently");
         return;
@@ -119,13 +103,17 @@ Audio::Audio(Options options)
     open_ = true;
     Mix_QuerySpec(&frequency_, nullptr, nullptr);
     Mix_AllocateChannels(0);
+    silence_.assign(kBufferSamples * kSpeakers * sizeof(Sint16), 0);
+    carrier_ = Mix_QuickLoad_RAW(silence_.data(), static_cast<Uint32>(silence_.size()));
 }
 
 Audio::~Audio() {
     if (!open_) return;
     Mix_HaltChannel(-1);
-    for (auto& [path, chunk] : clips_)
-        if (chunk != nullptr) Mix_FreeChunk(chunk);
+    channels_.clear();  // the songs' streams, unhooked from the halted channels
+    for (auto& [path, clip] : clips_)
+        if (clip->chunk != nullptr) Mix_FreeChunk(clip->chunk);
+    if (carrier_ != nullptr) Mix_FreeChunk(carrier_);
     Mix_CloseAudio();
     Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -169,8 +157,7 @@ void Audio::setPaused(bool paused) {
 
 void Audio::playOnce(const std::string& path) {
     ++playedOnce_[path];
-    Mix_Chunk* chunk = clip(path);
-    if (chunk != nullptr) start(oneShotChannel(), chunk, false);
+    if (const AudioClip* c = clip(path)) start(oneShotChannel(), c, false);
 }
 
 int Audio::timesPlayedOnce(const std::string& path) const {
@@ -192,48 +179,47 @@ int Audio::oneShotChannel() {
     return channel;
 }
 
-Mix_Chunk* Audio::clip(const std::string& path) {
-    if (!open_) return nullptr;
-    if (const auto it = clips_.find(path); it != clips_.end()) return it->second;
-    if (auto fault = clipFault(path)) devLog("audio: " + *fault);
-    return clips_[path];
+AudioClip& Audio::clipAt(const std::string& path, bool* loaded) {
+    std::unique_ptr<AudioClip>& slot = clips_[path];
+    if (loaded != nullptr) *loaded = slot == nullptr;
+    if (slot != nullptr) return *slot;
+    slot = std::make_unique<AudioClip>();
+    ClipFile& file = slot->file;
+    file = readClipFile(contentRoot_, path);
+    if (open_ && file.fault.empty() && !streams(*slot)) {
+        SDL_RWops* in =
+            SDL_RWFromConstMem(file.bytes->data(), static_cast<int>(file.bytes->size()));
+        slot->chunk = Mix_LoadWAV_RW(in, 1);
+        if (slot->chunk == nullptr)
+            file.fault = "cannot load clip \"" + path + "\": " + Mix_GetError();
+    }
+    // Only a song playing from its file still needs the file.
+    if (!open_ || !streams(*slot)) file.bytes.reset();
+    return *slot;
+}
+
+bool Audio::streams(const AudioClip& clip) const {
+    return clip.file.vorbis && clip.file.seconds > streamedLongerThan_;
+}
+
+const AudioClip* Audio::clip(const std::string& path) {
+    bool loaded = false;
+    const AudioClip& c = clipAt(path, &loaded);
+    if (loaded && !c.file.fault.empty()) devLog("audio: " + c.file.fault);
+    return c.file.fault.empty() ? &c : nullptr;
 }
 
 std::optional<std::string> Audio::clipFault(const std::string& path) {
-    if (!clips_.contains(path)) {
-        std::string fault;
-        clips_[path] = load(path, fault);
-        if (!fault.empty()) clipFaults_[path] = fault;
-    }
-    const auto it = clipFaults_.find(path);
-    return it == clipFaults_.end() ? std::nullopt : std::optional<std::string>(it->second);
-}
-
-Mix_Chunk* Audio::load(const std::string& path, std::string& fault) const {
-    if (auto why = pathOrHeaderFault(path)) {
-        fault = "clip path \"" + path + "\" refused: " + *why;
-        return nullptr;
-    }
-    Mix_Chunk* chunk = open_ ? Mix_LoadWAV((contentRoot_ + "/" + path).c_str()) : nullptr;
-    if (chunk == nullptr)
-        fault =
-            "cannot load clip \"" + path + "\": " + (open_ ? Mix_GetError() : "no sound device");
-    return chunk;
-}
-
-std::optional<std::string> Audio::pathOrHeaderFault(const std::string& path) const {
-    if (std::string why; !isAcceptableContentPath(path, why)) return why;
-    if (auto escape = linkEscapeFault(contentRoot_, path)) return escape;
-    return wavHeaderFault(std::filesystem::path(contentRoot_) / path);
+    const std::string& fault = clipAt(path).file.fault;
+    return fault.empty() ? std::nullopt : std::optional<std::string>(fault);
 }
 
 int Audio::takeChannel() {
-    if (!open_) return -1;
     auto it =
         std::find_if(channels_.begin(), channels_.end(), [](const Channel& c) { return !c.taken; });
     if (it == channels_.end()) {
         channels_.emplace_back();
-        Mix_AllocateChannels(static_cast<int>(channels_.size()));
+        if (open_) Mix_AllocateChannels(static_cast<int>(channels_.size()));
         it = channels_.end() - 1;
     }
     it->taken = true;
@@ -249,46 +235,64 @@ void Audio::giveBackChannel(int channel) {
         channels_[static_cast<std::size_t>(channel)].taken = false;
 }
 
-int Audio::runningOn(const Mix_Chunk* chunk) const {
+int Audio::runningOn(const AudioClip* clip) const {
     const auto it = std::find_if(channels_.begin(), channels_.end(),
-                                 [&](const Channel& c) { return c.runningOn && c.chunk == chunk; });
+                                 [&](const Channel& c) { return c.runningOn && c.clip == clip; });
     return it == channels_.end() ? -1 : static_cast<int>(it - channels_.begin());
 }
 
-int Audio::start(int channel, Mix_Chunk* chunk, bool loop) {
-    if (!open_ || channel < 0 || chunk == nullptr) return channel;
-    if (const int song = loop ? runningOn(chunk) : -1; song >= 0 && song != channel) {
+int Audio::start(int channel, const AudioClip* clip, bool loop) {
+    if (channel < 0 || channel >= static_cast<int>(channels_.size()) || clip == nullptr)
+        return channel;
+    if (const int song = loop ? runningOn(clip) : -1; song >= 0 && song != channel) {
         giveBackChannel(channel);
         channels_[static_cast<std::size_t>(song)].runningOn = false;
         return song;
     }
     Channel& c = channels_[static_cast<std::size_t>(channel)];
-    c.chunk = chunk;
+    c.clip = clip;
     c.looping = loop;
     c.runningOn = false;
-    ++started_[chunk];
-    // Halting removes the channel's effects; the filter goes back on before the new start.
+    c.playing = true;
+    c.playedSeconds = 0.0;
+    ++started_[clip];
+    if (open_) sound(channel);
+    return channel;
+}
+
+void Audio::sound(int channel) {
+    Channel& c = channels_[static_cast<std::size_t>(channel)];
+    // Halting removes the channel's effects; they go back on before the new start.
     Mix_HaltChannel(channel);
-    ChannelFilter* f = filter(channel);
+    c.stream.reset();
+    if (c.clip->chunk == nullptr) {
+        c.stream = std::make_unique<SongStream>(c.clip->file.bytes, frequency_, c.looping);
+        Mix_RegisterEffect(channel, songEffect, nullptr, c.stream.get());
+    }
+    ChannelFilter* f = c.filter.get();
     f->rate = static_cast<float>(frequency_);
     f->resetHistory.store(true);
     Mix_RegisterEffect(channel, lowPassEffect, nullptr, f);
     applyVolume(channel);
-    Mix_PlayChannel(channel, chunk, loop ? -1 : 0);
+    // A song's channel loops its silence until halted; the song says when it has ended.
+    if (c.stream != nullptr)
+        Mix_PlayChannel(channel, carrier_, -1);
+    else
+        Mix_PlayChannel(channel, c.clip->chunk, c.looping ? -1 : 0);
     if (paused_) Mix_Pause(channel);
-    return channel;
 }
 
 void Audio::halt(int channel) {
-    if (!open_ || channel < 0) return;
-    if (loading_ && channel < static_cast<int>(channels_.size())) {
-        Channel& c = channels_[static_cast<std::size_t>(channel)];
-        if (c.looping && Mix_Playing(channel) != 0) {
-            c.runningOn = true;
-            return;
-        }
+    if (channel < 0 || channel >= static_cast<int>(channels_.size())) return;
+    Channel& c = channels_[static_cast<std::size_t>(channel)];
+    if (loading_ && c.looping && channelPlaying(channel)) {
+        c.runningOn = true;
+        return;
     }
+    c.playing = false;
+    if (!open_) return;
     Mix_HaltChannel(channel);
+    c.stream.reset();
 }
 
 void Audio::sceneUnloading(World& /*world*/) {
@@ -304,15 +308,24 @@ void Audio::sceneLoaded(World& /*world*/) {
         }
 }
 
+void Audio::animate(World& world, float /*scaledDelta*/) {
+    if (open_ || paused_) return;
+    for (Channel& c : channels_)
+        if (c.playing) c.playedSeconds += world.time().unscaledDelta;
+}
+
 int Audio::timesStarted(const std::string& path) const {
     const auto clip = clips_.find(path);
     if (clip == clips_.end()) return 0;
-    const auto count = started_.find(clip->second);
+    const auto count = started_.find(clip->second.get());
     return count == started_.end() ? 0 : count->second;
 }
 
 bool Audio::channelPlaying(int channel) const {
-    return open_ && channel >= 0 && Mix_Playing(channel) != 0;
+    if (channel < 0 || channel >= static_cast<int>(channels_.size())) return false;
+    const Channel& c = channels_[static_cast<std::size_t>(channel)];
+    if (open_) return Mix_Playing(channel) != 0 && (c.stream == nullptr || !c.stream->finished());
+    return c.playing && (c.looping || c.playedSeconds < c.clip->file.seconds);
 }
 
 void Audio::setChannelVolume(int channel, float volume) {

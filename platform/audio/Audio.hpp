@@ -1,7 +1,8 @@
 #pragma once
 // Sound through SDL2_mixer: every AudioSource plays on a mixer channel of its own, a low-pass
 // filter is an effect on that channel, and the master volume scales every channel. With no
-// sound device (a server, a test machine) everything still works as state and plays silently.
+// sound device (a headless run, a server) everything still works as state and plays silently:
+// the same clips start on the same channels, and each ends when its length has gone by.
 
 #include <atomic>
 #include <map>
@@ -12,7 +13,9 @@
 
 #include "platform/FrameModule.hpp"
 
+struct AudioClip;
 struct Mix_Chunk;
+class SongStream;
 
 /// The two volumes a player sets apart: the songs (every looping clip) and every other sound.
 enum class SoundGroup { Music, Effects };
@@ -36,10 +39,17 @@ class Audio : public FrameModule {
     struct Options {
         /// Folder clip paths are relative to.
         std::string contentRoot = "content";
-        /// Headless runs use SDL's "dummy" driver unless SDL_AUDIODRIVER names another.
+        /// Headless runs open no sound device (nobody listens, and a device's thread and
+        /// decoded songs only cost time and memory) unless `sound` asks for one.
         bool headless = false;
         /// Hz. 48 kHz is what most devices run at natively, sparing a resampling step.
         int frequency = 48000;
+        /// Headless: open a sound device all the same, the one SDL_AUDIODRIVER names if set
+        /// ("disk" records the mix to a file).
+        bool sound = false;
+        /// Ogg Vorbis clips longer than this many seconds (the songs) are decoded as they play;
+        /// shorter ones (the effects) are decoded whole, ready to start at once however often.
+        double streamedLongerThan = 10.0;
     };
 
     explicit Audio(Options options);
@@ -70,8 +80,8 @@ class Audio : public FrameModule {
     void playOnce(const std::string& path);
     /// How often playOnce was asked for `path` in this run, device or not.
     [[nodiscard]] int timesPlayedOnce(const std::string& path) const;
-    /// How often `path` was started from its beginning in this run, one-shots included (with a
-    /// device; without one nothing starts).
+    /// How often `path` was started from its beginning in this run, one-shots included, device
+    /// or not.
     [[nodiscard]] int timesStarted(const std::string& path) const;
 
     /// A song runs on across a scene load: a looping clip that the scene being torn down was
@@ -81,40 +91,50 @@ class Audio : public FrameModule {
     /// takes up stops once the new scene is built.
     void sceneUnloading(World& world) override;
     void sceneLoaded(World& world) override;
+    /// Without a device, moves every playing clip on by the frame's real time.
+    void animate(World& world, float scaledDelta) override;
     /// A landing, a spear's thunk and a click can overlap; more at once is noise.
     static constexpr std::size_t kOneShotChannels = 4;
 
     // ---- for AudioSource -------------------------------------------------------------------
-    /// The decoded clip of a content-relative path (WAV or OGG), loaded once; null (logged once
-    /// per path) when it cannot be used. Paths that leave the content folder are refused.
-    Mix_Chunk* clip(const std::string& path);
+    /// The clip of a content-relative path (WAV or OGG), loaded once: decoded with a device,
+    /// or, for a song, kept as its file and decoded as it plays; null (logged once per path)
+    /// when it cannot be used. Paths that leave the content folder are refused.
+    const AudioClip* clip(const std::string& path);
     /// Why a clip cannot be used (a refused path, a WAV whose header claims more than the file
-    /// holds, a file that does not decode), or nothing; the clip is then loaded. Without a
-    /// device nothing decodes: the check opens a silent one.
+    /// holds, a file that does not decode), or nothing; the clip is then loaded. Needs no
+    /// device: the file is read and its headers decoded all the same.
     [[nodiscard]] std::optional<std::string> clipFault(const std::string& path);
-    /// A channel of its own for a source, or -1 without a device.
+    /// A channel of its own for a source.
     int takeChannel();
     void giveBackChannel(int channel);
-    /// Starts `chunk` on `channel` from its beginning, through the channel's filter, and returns
-    /// `channel`; or, for a looping chunk that runs on from the scene before, frees `channel` and
-    /// returns the channel the chunk is playing on. The source plays on the returned channel.
-    int start(int channel, Mix_Chunk* chunk, bool loop);
+    /// Starts `clip` on `channel` from its beginning, through the channel's filter, and returns
+    /// `channel`; or, for a looping clip that runs on from the scene before, frees `channel` and
+    /// returns the channel the clip is playing on. The source plays on the returned channel.
+    int start(int channel, const AudioClip* clip, bool loop);
     void halt(int channel);
     [[nodiscard]] bool channelPlaying(int channel) const;
     /// Source volume 0..1; the channel plays at it times the master volume.
     void setChannelVolume(int channel, float volume);
     /// What `channel` plays at, 0..1: its source's volume times its group's times the master
-    /// volume (0 for no channel).
+    /// volume (0 for no channel), device or not.
     [[nodiscard]] float heardVolume(int channel) const;
     [[nodiscard]] ChannelFilter* filter(int channel);
 
   private:
     void applyVolume(int channel);
-    /// The channel playing `chunk` on from the scene before, or -1.
-    int runningOn(const Mix_Chunk* chunk) const;
+    /// The channel playing `clip` on from the scene before, or -1.
+    int runningOn(const AudioClip* clip) const;
     int oneShotChannel();
+    /// The clip of `path`, read (and with a device decoded) the first time; `loaded` says
+    /// whether it was this time.
+    AudioClip& clipAt(const std::string& path, bool* loaded = nullptr);
+    [[nodiscard]] bool streams(const AudioClip& clip) const;
+    /// Plays what start() has set up on `channel` through the mixer.
+    void sound(int channel);
 
     std::string contentRoot_;
+    double streamedLongerThan_;
     bool open_ = false;
     bool paused_ = false;
     int frequency_ = 0;
@@ -126,20 +146,26 @@ class Audio : public FrameModule {
         bool taken = false;
         float volume = 1.0f;
         /// What start() last played on it, and whether it loops.
-        Mix_Chunk* chunk = nullptr;
+        const AudioClip* clip = nullptr;
         bool looping = false;
+        /// Started and neither halted nor (without a device) past its clip's length.
+        bool playing = false;
+        /// Without a device: the real time it has played since it started.
+        double playedSeconds = 0.0;
         /// Running on across a scene load, waiting for a source of the new scene.
         bool runningOn = false;
         std::unique_ptr<ChannelFilter> filter = std::make_unique<ChannelFilter>();
+        /// With a device, the song it plays, decoded as the mixer takes it.
+        std::unique_ptr<SongStream> stream;
     };
     std::vector<Channel> channels_;
-    [[nodiscard]] std::optional<std::string> pathOrHeaderFault(const std::string& path) const;
-    Mix_Chunk* load(const std::string& path, std::string& fault) const;
 
     std::vector<int> oneShots_;  // the one-shot channels, the longest-used first
     std::map<std::string, int> playedOnce_;
-    std::map<Mix_Chunk*, int> started_;
+    std::map<const AudioClip*, int> started_;
     bool loading_ = false;
-    std::map<std::string, Mix_Chunk*> clips_;
-    std::map<std::string, std::string> clipFaults_;
+    std::map<std::string, std::unique_ptr<AudioClip>> clips_;
+    /// A streamed song's channel plays this silence, looped, for the song to replace.
+    std::vector<unsigned char> silence_;
+    Mix_Chunk* carrier_ = nullptr;
 };

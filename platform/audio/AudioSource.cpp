@@ -43,7 +43,7 @@ void AudioSource::stop() {
 
 bool AudioSource::isPlaying() const {
     const Audio* a = audio();
-    if (a == nullptr || !a->deviceOpen()) return silentPlaying_;
+    if (a == nullptr) return silentPlaying_;
     return silentPlaying_ && a->channelPlaying(channel_);
 }
 

@@ -23,14 +23,15 @@ class AudioSource : public Part {
     /// inactive in the scene: nothing (deactivating the object stops the source).
     void play();
     void stop();
-    /// True from play() until the clip ends or stop(). Without a sound device the length of a
-    /// clip is unknown, so a silent source plays until stopped.
+    /// True from play() until the clip ends or stop(), with a sound device or without (then the
+    /// clip ends once its length of real time has gone by). In a World without Audio the length
+    /// of a clip is unknown, so a source plays until stopped.
     [[nodiscard]] bool isPlaying() const;
     /// 0..1 (clamped), before the master volume.
     void setVolume(float volume);
     [[nodiscard]] float volume() const { return volume_; }
     /// What the player hears it at, 0..1: its volume under its group's (a looping clip is
-    /// music) and the master volume. 0 without a sound device.
+    /// music) and the master volume, device or not. 0 in a World without Audio.
     [[nodiscard]] float heardVolume() const;
 
     /// The filter on this object changed: pass its settings to the channel.

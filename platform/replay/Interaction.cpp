@@ -55,7 +55,9 @@ Interaction installInteraction(World& world, const InteractionSetup& setup) {
     ensure<UiInput>(world, [] { return std::make_unique<UiInput>(); });
     ensure<UiLayout>(world, [] { return std::make_unique<UiLayout>(); });
     Audio& audio = ensure<Audio>(world, [&] {
-        return std::make_unique<Audio>(Audio::Options{setup.contentRoot, setup.headless});
+        Audio::Options options{setup.contentRoot, setup.headless};
+        options.sound = setup.sound;
+        return std::make_unique<Audio>(options);
     });
     Cutscenes& cutscenes = ensure<Cutscenes>(world, [] {
         auto c = std::make_unique<Cutscenes>();

@@ -12,12 +12,14 @@ class Cutscenes;
 class World;
 
 struct InteractionSetup {
-    /// No window: Input gets no SDL source (a replay or a test feeds it) and sound uses SDL's
-    /// dummy driver unless SDL_AUDIODRIVER says otherwise.
+    /// No window: Input gets no SDL source (a replay or a test feeds it) and Audio opens no
+    /// sound device unless `sound` asks for one.
     bool headless = false;
     std::string contentRoot = "content";
     /// From project settings; left-out inputs keep their defaults.
     Input::Bindings bindings;
+    /// Headless: a sound device all the same (see Audio::Options).
+    bool sound = false;
 };
 
 struct Interaction {

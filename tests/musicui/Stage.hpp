@@ -51,8 +51,7 @@ class BubbleTemplate final : public Template {
 };
 
 inline Audio::Options audioOptions() {
-    // Headless runs pick the dummy driver by themselves; say so anyway, whatever the machine.
-    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    // Headless: no sound device, the music's state as with one.
     Audio::Options options;
     options.contentRoot = std::string(TOLVAREN_SOURCE_DIR) + "/content";
     options.headless = true;

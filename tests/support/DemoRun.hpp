@@ -31,16 +31,18 @@ struct DemoRun {
 };
 
 /// Plays the replay at `path` through the shipped game to its last frame, calling
-/// `observe(world, frame)` after each. The development log stays quiet meanwhile.
+/// `observe(world, frame)` after each. The development log stays quiet meanwhile. With
+/// `sound`, a sound device opens as `--sound` opens one.
 inline DemoRun playReplayFile(const std::string& path,
-                              const std::function<void(World&, long)>& observe) {
+                              const std::function<void(World&, long)>& observe,
+                              bool sound = false) {
     DemoRun run;
     std::string error;
     const auto replay = loadReplay(path, error);
     EXPECT_TRUE(replay.has_value()) << error;
     if (!replay) return run;
     devlog::setStderr(false);
-    const std::unique_ptr<World> world = buildGame(shippedContent(), true);
+    const std::unique_ptr<World> world = buildGame(shippedContent(), true, sound);
     EXPECT_NE(world, nullptr);
     if (world != nullptr) {
         world->module<Input>()->setSource(std::make_unique<ReplaySource>(*replay));
@@ -63,7 +65,8 @@ inline DemoRun playReplayFile(const std::string& path,
 
 /// Plays content/replays/`replayFile`, as `playReplayFile` does.
 inline DemoRun playShippedReplay(const std::string& replayFile,
-                                 const std::function<void(World&, long)>& observe) {
-    return playReplayFile(shippedContent() + "/replays/" + replayFile, observe);
+                                 const std::function<void(World&, long)>& observe,
+                                 bool sound = false) {
+    return playReplayFile(shippedContent() + "/replays/" + replayFile, observe, sound);
 }
 }  // namespace support
