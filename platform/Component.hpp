@@ -24,6 +24,12 @@ class Component : public Tracked {
 /// A platform piece attached to an object. Its module reacts to these hooks.
 class Part : public Component {
   public:
+    Part() = default;
+    /// A part that mirrors its object's placement elsewhere is told of every move
+    /// (onPlacementChanged); the rest are not, so a move costs nothing for them.
+    explicit Part(bool followsPlacement) : followsPlacement_(followsPlacement) {}
+    [[nodiscard]] bool followsPlacement() const { return followsPlacement_; }
+
     /// After the part is attached and the object has its place in the scene.
     virtual void onAttached() {}
     /// Whenever the object's active-in-scene state changes.
@@ -35,4 +41,7 @@ class Part : public Component {
     /// The object's transform (or an ancestor's) was written, or its layer changed: the parts
     /// that mirror it elsewhere (a physics body) learn which objects to look at again.
     virtual void onPlacementChanged() {}
+
+  private:
+    bool followsPlacement_ = false;
 };

@@ -104,7 +104,9 @@ void SceneObject::touchTransform() {
 }
 
 void SceneObject::placementChanged() {
-    for (std::size_t i = 0; i < parts_.size(); ++i) parts_[i]->onPlacementChanged();
+    if (placementFollowers_ == 0) return;
+    for (std::size_t i = 0; i < parts_.size(); ++i)
+        if (parts_[i]->followsPlacement()) parts_[i]->onPlacementChanged();
 }
 
 void SceneObject::setLocalPosition(Vec3 p) {
@@ -274,6 +276,7 @@ void SceneObject::attachPart(std::unique_ptr<Part> part) {
     part->removalPending_ = tornDown_;
     Part* raw = part.get();
     parts_.push_back(std::move(part));
+    if (raw->followsPlacement()) ++placementFollowers_;
     world_->index_.partChanged(*raw);
     raw->onAttached();
 }

@@ -183,7 +183,8 @@ class SceneObject : public Tracked {
     std::string tag_ = "Untagged";
     std::size_t nameSlot_ = 0;  // places in the world's index (SceneIndex)
     std::size_t tagSlot_ = 0;
-    std::uint64_t serial_ = 0;  // creation order
+    std::uint64_t serial_ = 0;    // creation order
+    int placementFollowers_ = 0;  // parts told of moves (Part::followsPlacement)
     int layer_ = 0;
     bool active_ = true;
     bool activeInScene_ = true;

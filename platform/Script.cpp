@@ -25,6 +25,7 @@ void Script::refreshLive() {
         if (!started_ && !awaitingFirstFrame_) {
             awaitingFirstFrame_ = true;
             world().awaitingFirstFrame_.emplace_back(this);
+            world().awaitingInOrder_ = false;
         }
         onEnable();
     } else {

@@ -291,13 +291,16 @@ void World::runFrame(float realSeconds) {
 }
 
 void World::runFirstFrameSteps() {
-    // Creation order, whatever order the scripts were enabled in.
-    std::stable_sort(awaitingFirstFrame_.begin(), awaitingFirstFrame_.end(),
-                     [](const Handle<Script>& a, const Handle<Script>& b) {
-                         const Script* x = a.get();
-                         const Script* y = b.get();
-                         return (x != nullptr ? x->serial_ : 0) < (y != nullptr ? y->serial_ : 0);
-                     });
+    // Creation order, whatever order the scripts were enabled in. Sorted again only when some
+    // joined: scripts disabled before their first frame wait here, a level's worth of them.
+    if (!std::exchange(awaitingInOrder_, true))
+        std::stable_sort(awaitingFirstFrame_.begin(), awaitingFirstFrame_.end(),
+                         [](const Handle<Script>& a, const Handle<Script>& b) {
+                             const Script* x = a.get();
+                             const Script* y = b.get();
+                             return (x != nullptr ? x->serial_ : 0) <
+                                    (y != nullptr ? y->serial_ : 0);
+                         });
     // Index loop: a first-frame step may enable further scripts, which join this pass.
     for (std::size_t i = 0; i < awaitingFirstFrame_.size(); ++i) {
         Script* s = awaitingFirstFrame_[i].get();
@@ -439,8 +442,10 @@ void World::endFrame() {
         if (obj->destroyPending_) continue;
         std::erase_if(obj->scripts_,
                       [](const std::unique_ptr<Script>& s) { return s->removalPending_; });
-        std::erase_if(obj->parts_,
-                      [](const std::unique_ptr<Part>& p) { return p->removalPending_; });
+        std::erase_if(obj->parts_, [&](const std::unique_ptr<Part>& p) {
+            if (p->removalPending_ && p->followsPlacement()) --obj->placementFollowers_;
+            return p->removalPending_;
+        });
     }
     // Handles go null before any destructor runs, so teardown code never sees half an object.
     for (SceneObject* d : dying) {

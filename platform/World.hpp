@@ -214,6 +214,7 @@ class World {
     std::vector<Script*> frameScripts_;
     std::vector<Script*> physicsScripts_;
     std::vector<Handle<Script>> awaitingFirstFrame_;
+    bool awaitingInOrder_ = true;         // no script joined since the last sort
     std::uint64_t nextScriptSerial_ = 1;  // creation order of scripts
     std::uint64_t nextObjectSerial_ = 1;  // and of objects
     int busy_ = 0;

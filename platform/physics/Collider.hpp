@@ -66,7 +66,7 @@ class Collider : public Part {
 
   protected:
     enum class Shape { Box, Circle };
-    explicit Collider(Shape shape) : shape_(shape) {}
+    explicit Collider(Shape shape) : Part(true), shape_(shape) {}
     /// Size changes rebuild the shape at the next physics step or query.
     void shapeChanged();
 

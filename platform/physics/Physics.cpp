@@ -155,18 +155,23 @@ void Physics::refreshMass(Rigidbody& body) {
 }
 
 template <class T>
-std::vector<T*> Physics::Impl::takeStale(std::vector<Handle<T>>& list) {
+std::vector<T*> Physics::Impl::takeStale(std::vector<Handle<T>>& stale,
+                                         const std::vector<T*>& all) {
     std::vector<T*> out;
-    out.reserve(list.size());
-    for (const Handle<T>& h : list) {
-        T* part = h.get();
-        if (part == nullptr) continue;
-        part->stale_ = false;
-        if (part->physics_ != nullptr) out.push_back(part);  // still in the simulation
+    if (stale.size() * 4 > all.size()) {
+        // Most of them moved (a crowd on patrol): a walk in order beats sorting the list.
+        for (T* part : all)
+            if (std::exchange(part->stale_, false)) out.push_back(part);
+    } else {
+        for (const Handle<T>& h : stale) {
+            T* part = h.get();
+            if (part == nullptr || !std::exchange(part->stale_, false)) continue;
+            if (part->physics_ != nullptr) out.push_back(part);  // still in the simulation
+        }
+        std::sort(out.begin(), out.end(),
+                  [](const T* x, const T* y) { return x->serial_ < y->serial_; });
     }
-    list.clear();
-    std::sort(out.begin(), out.end(),
-              [](const T* a, const T* b) { return a->serial_ < b->serial_; });
+    stale.clear();
     return out;
 }
 
@@ -175,8 +180,9 @@ std::vector<T*> Physics::Impl::takeStale(std::vector<Handle<T>>& list) {
 // replay plays the same. The rest would be left as it is by a sync anyway.
 void Physics::bringUpToDate() {
     dirty_ = false;
-    for (Rigidbody* rb : Impl::takeStale(impl_->staleBodies)) impl_->syncBody(*rb);
-    for (Collider* c : Impl::takeStale(impl_->staleColliders)) impl_->syncCollider(*c);
+    for (Rigidbody* rb : Impl::takeStale(impl_->staleBodies, impl_->bodies)) impl_->syncBody(*rb);
+    for (Collider* c : Impl::takeStale(impl_->staleColliders, impl_->colliders))
+        impl_->syncCollider(*c);
 }
 
 void Physics::physicsStep(World& /*world*/, float step) {

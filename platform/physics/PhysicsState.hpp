@@ -140,7 +140,7 @@ struct Physics::Impl : b2ContactFilter, b2ContactListener {
         list.emplace_back(&part);
     }
     template <class T>
-    static std::vector<T*> takeStale(std::vector<Handle<T>>& list);
+    static std::vector<T*> takeStale(std::vector<Handle<T>>& stale, const std::vector<T*>& all);
     void syncBody(Rigidbody& rb);
     void createBody(Rigidbody& rb);
     void syncCollider(Collider& c);

@@ -18,8 +18,8 @@ enum class BodyType { Dynamic, Kinematic, Static };
 
 class Rigidbody : public Part {
   public:
-    Rigidbody() = default;
-    explicit Rigidbody(BodyType type) : type_(type) {}
+    Rigidbody() : Part(true) {}
+    explicit Rigidbody(BodyType type) : Part(true), type_(type) {}
     ~Rigidbody() override;
 
     [[nodiscard]] BodyType bodyType() const { return type_; }
