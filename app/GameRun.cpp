@@ -42,6 +42,7 @@ int runHeadless(const RunOptions& options) {
     long ran = 0;
     // Progress for whoever watches a headless run: each scene as it starts.
     world.activeSceneChanged.add([&ran](World* w, const SceneChange& change) {
+        devlog::flush();  // the load's own lines come first
         std::cout << "headless: frame " << ran << ": scene \"" << change.current << "\" ("
                   << w->allObjects().size() << " objects)\n";
     });
@@ -53,6 +54,7 @@ int runHeadless(const RunOptions& options) {
     for (; ran < frames && !world.quitRequested() && !quitSignalled(); ++ran) {
         if (shots) shots->beforeFrame(ran + 1, ran + 1 == frames);
         world.runFrame(1.0f / 60.0f);
+        devlog::endFrame();
         physicsSteps += world.physicsStepsLastFrame();
         if (options.stateEvery > 0 && (ran + 1) % options.stateEvery == 0)
             printState(world, ran + 1);

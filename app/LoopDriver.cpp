@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <exception>
+#include <filesystem>
 #include <string>
 
 #include "app/RunSupport.hpp"
@@ -72,6 +73,10 @@ void showOnPage(const std::string& text) {
     callGameErrorHook(text.c_str());
 }
 
+std::string windowLogFile() {
+    return {};
+}
+
 namespace {
 /// The browser's frame callback. What a turn throws would escape into the browser as a bare
 /// number: the loop stops and the player reads why instead.
@@ -109,6 +114,10 @@ constexpr Uint32 kPausedPollMs = 50;
 }  // namespace
 
 void showOnPage(const std::string& /*text*/) {}
+
+std::string windowLogFile() {
+    return (std::filesystem::temp_directory_path() / "tolvaren.log").string();
+}
 
 // The window opens at 720p; players resize it or go fullscreen.
 Vec2 firstWindowSize() {

@@ -23,6 +23,7 @@ std::string startScene(const RunOptions& options, const std::optional<Replay>& r
 }
 
 void reportStop(const std::string& text) {
+    devlog::endFrame();  // what led to the stop, before it
     std::cerr << text << '\n';
     showOnPage(text);
 }

@@ -24,6 +24,10 @@ void reportStop(const std::string& text);
 /// on the desktop, whose terminal has the text already.
 void showOnPage(const std::string& text);
 
+/// Where a window run writes the development log when not told: a file in the temporary folder
+/// on the desktop; none in a page, whose files no one can open.
+std::string windowLogFile();
+
 /// Loads the run's first scene. An unknown name (the scene registry's, never a path) is
 /// refused and reported: the run must not start.
 bool loadFirstScene(World& world, const std::string& scene);

@@ -154,6 +154,7 @@ void WindowPlay::runFrame() {
     const float real = life_.frameSeconds();
     const auto started = std::chrono::steady_clock::now();
     world_->runFrame(replay_ || options_.fixedStep ? kReplayFrameSeconds : real);
+    devlog::endFrame();
     ++frames_;
     if (options_.frameTimesEvery <= 0) return;
     frameMilliseconds_.push_back(

@@ -116,13 +116,15 @@ std::string findContent(const std::string& given, const char* argv0) {
     return "content";
 }
 // A window run writes the development log (dozens of lines a second) to a file and says where,
-// once; the terminal stays for the player. Headless runs and checks keep printing it.
+// once; the terminal stays for the player. In a page, where no one could open the file, it is
+// written nowhere unless asked for. Headless runs and checks keep printing it.
 void routeWindowLog(RunOptions& options) {
     if (options.logToTerminal) return;
-    if (options.logFile.empty())
-        options.logFile = (std::filesystem::temp_directory_path() / "tolvaren.log").string();
+    if (options.logFile.empty()) options.logFile = windowLogFile();
     devlog::setStderr(false);
-    std::cerr << "development log: " << options.logFile << " (--log-to-terminal prints it here)\n";
+    if (!options.logFile.empty())
+        std::cerr << "development log: " << options.logFile
+                  << " (--log-to-terminal prints it here)\n";
 }
 
 // CLI11's own answer on the terminal (the help, or why the command line is refused); a page

@@ -1,9 +1,13 @@
 // Phase 1: the objects of a file and their keys (name, id, tag, layer, transform), their
 // children and their scripts, within the limits a file may ask of the engine.
+#include <algorithm>
+
+#include "platform/Log.hpp"
 #include "platform/PartReaders.hpp"
 #include "platform/ProjectSettings.hpp"
 #include "platform/World.hpp"
 #include "platform/level/LevelBuilder.hpp"
+#include "platform/level/LevelFault.hpp"
 #include "platform/level/LevelFile.hpp"
 
 using namespace level_build;
@@ -63,9 +67,18 @@ void LevelBuilder::readDocument(LevelShape shape) {
         return;
     }
     if (!world_.hasRoomFor(tally.objects)) {
-        fault("refused: " + std::to_string(tally.objects) + " more objects would pass " +
-              std::to_string(World::kMaxLiveObjects) + " live objects, " +
-              std::to_string(world_.liveObjects()) + " now (expected fewer live objects)");
+        const std::string refusal =
+            "refused: " + std::to_string(tally.objects) + " more objects would pass " +
+            std::to_string(World::kMaxLiveObjects) + " live objects, " +
+            std::to_string(world_.liveObjects()) + " now (expected fewer live objects)";
+        // A template that breeds meets the bound with every copy it places, thousands a frame:
+        // the log says so once a frame, with the count. A file loaded past it is a fault.
+        if (placement_ != nullptr)
+            devlog::repeated(
+                "live-object bound: " + file_.displayName(),
+                faultText(file_.displayName(), std::max(lineOf(*found), 1), "objects", refusal));
+        else
+            fault(refusal);
         return;
     }
     SceneObject* parent = placement_ != nullptr ? placement_->parent : nullptr;

@@ -2,62 +2,15 @@
 // end of a frame, with its summary line and exit status 0.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <chrono>
 #include <csignal>
 #include <string>
-#include <thread>
+
+#include "tests/support/ChildRun.hpp"
 
 namespace {
-struct ChildRun {
-    pid_t pid = -1;
-    int output = -1;  // the run's standard output
-};
-
 ChildRun startLongHeadlessRun() {
-    int pipeEnds[2];
-    if (pipe(pipeEnds) != 0) return {};
-    const pid_t pid = fork();
-    if (pid == 0) {
-        dup2(pipeEnds[1], STDOUT_FILENO);
-        const int devNull = open("/dev/null", O_WRONLY);
-        dup2(devNull, STDERR_FILENO);
-        close(pipeEnds[0]);
-        const std::string content = std::string(TOLVAREN_SOURCE_DIR) + "/content";
-        execl(TOLVAREN_EXECUTABLE, TOLVAREN_EXECUTABLE, "--headless", "--frames", "100000000",
-              "--content", content.c_str(), static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    close(pipeEnds[1]);
-    return {pid, pipeEnds[0]};
-}
-
-/// Reads until `text` has appeared or the output ends.
-std::string readUntil(int fd, const std::string& text) {
-    std::string out;
-    char buffer[4096];
-    while (out.find(text) == std::string::npos) {
-        const ssize_t n = read(fd, buffer, sizeof buffer);
-        if (n <= 0) break;
-        out.append(buffer, static_cast<std::size_t>(n));
-    }
-    return out;
-}
-
-/// The run's exit status, or -1 when it had not ended within the time (it is then killed).
-int waitForExit(pid_t pid, std::chrono::seconds within) {
-    const auto deadline = std::chrono::steady_clock::now() + within;
-    int status = 0;
-    while (std::chrono::steady_clock::now() < deadline) {
-        if (waitpid(pid, &status, WNOHANG) == pid) return status;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    kill(pid, SIGKILL);
-    waitpid(pid, &status, 0);
-    return -1;
+    return startGame({"--headless", "--frames", "100000000", "--content",
+                      std::string(TOLVAREN_SOURCE_DIR) + "/content"});
 }
 
 class QuitSignal : public ::testing::TestWithParam<int> {};

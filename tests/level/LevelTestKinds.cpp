@@ -8,6 +8,7 @@ void registerLevelTestKinds() {
     registerPhysicsPartReaders();
     kindOf<TestTarget>();
     kindOf<EveryField>();
+    kindOf<Breeder>();
     PartReaders::add(
         "testBox", [](SceneObject& object, const nlohmann::json& value, FieldReader& reader) {
             Vec2 size{1, 1};

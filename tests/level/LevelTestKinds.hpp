@@ -98,5 +98,20 @@ class EveryField : public Script {
     }
 };
 
+/// Places one copy of `offspring` where it stands, every frame. Given its own template it
+/// breeds, doubling each frame until the world holds as many objects as it may.
+class Breeder : public Script {
+  public:
+    static constexpr std::string_view kindName = "Breeder";
+    static void describe(KindBuilder<Breeder>& k) { k.field("offspring", &Breeder::offspring); }
+    TemplateRef offspring;
+
+    static inline long refusedCopies = 0;  // in all, since the program started
+    void onFrame() override {
+        if (offspring && offspring->instantiate(world(), object().position(), 0.0f) == nullptr)
+            ++refusedCopies;
+    }
+};
+
 /// Registers the kinds and the "testBox" part reader ({"size": [w, h]}, no negative size).
 void registerLevelTestKinds();

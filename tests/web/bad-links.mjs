@@ -14,6 +14,7 @@ const BAD_LINKS = [
   ["frametimes=99999999999999&state=5", "The link’s frametimes must be a whole number from 0 to 216000, not “99999999999999”."],
   ["state=often", "The link’s state must be a whole number from 0 to 216000, not “often”."],
   ["fixedstep=yes&state=5", "The link’s fixedstep must be 0 or 1, not “yes”."],
+  ["log=all&state=5", "The link’s log must be 0 or 1, not “all”."],
   // A setting out of its range is refused too, and the way to the menu drops it.
   ["control-size=300&state=5", "The link’s control-size must be a whole percent from 75 to 150, not “300”."],
 ];

@@ -215,6 +215,21 @@ async function heldThumb(browser) {
   await game.page.close();
 }
 
+// Asked for, the development log reaches the page's console at each frame's end, ahead of the
+// frame's state line; not asked for, the page writes none of it.
+async function logAtEachFramesEnd(browser) {
+  const patrol = (game) => game.lines.indexOf("is patroling");
+  const { game } = await startPage(browser, 640, 360, "scene=Level%201&state=1&fixedstep=1&log=1");
+  const third = game.lines.indexOf(await game.line(/^state: frame 3 /));
+  check(patrol(game) >= 0 && patrol(game) < third,
+        `the log of the first frames is on the console by frame 3's state line (line ${patrol(game)} of ${third})`);
+  await game.page.close();
+  const quiet = await startPage(browser, 640, 360, "scene=Level%201&state=1&fixedstep=1");
+  await quiet.game.line(/^state: frame 30 /);
+  check(patrol(quiet.game) < 0, "without log=1 the page's console has no log lines");
+  await quiet.game.page.close();
+}
+
 // Back where the player was after the page was closed: from the menu, the chapters panel
 // starts Level 4 at its beginning, with taps only.
 async function chaptersToLevelFour(browser) {
@@ -325,6 +340,7 @@ try {
     figures[`menu after (s) at ${w}x${h}`] = menuSeconds.toFixed(2);
   }
   await heldThumb(browser);
+  await logAtEachFramesEnd(browser);
   figures["Level 1 demo replay hash in the page"] = await demoReplay(browser);
   await replayLeavesThePlayersSettingsInTheAddress(browser);
   await portrait(browser);
