@@ -91,7 +91,8 @@ class Collider : public Part {
     ColliderPlacement built_;
     int builtLayer_ = -1;
     bool shapeDirty_ = true;
-    bool stale_ = false;  // listed for the next sync
+    bool stale_ = false;           // listed for the next sync
+    std::uint64_t fixtureId_ = 0;  // which fixture of the run fixture_ is (never reused)
 };
 
 class BoxCollider : public Collider {

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <numbers>
+#include <unordered_map>
 #include <vector>
 
 #include <box2d/b2_distance.h>
@@ -128,6 +129,30 @@ struct Physics::Impl : b2ContactFilter, b2ContactListener {
     std::vector<ContactRecord> contacts;
     std::uint64_t nextSerial = 1;
     std::uint64_t nextBodySerial = 1;
+    std::uint64_t fixturesMade = 0;
+    // The exact overlap test of a trigger with a candidate, remembered while neither fixture
+    // nor pose changes: most areas rest against resting terrain step after step, and the test
+    // is the dearest part of finding the pairs. Keyed trigger first, as the test is asked.
+    struct OverlapKey {
+        std::uint64_t trigger;
+        std::uint64_t other;
+        bool operator==(const OverlapKey&) const = default;
+    };
+    struct OverlapKeyHash {
+        std::size_t operator()(const OverlapKey& k) const {
+            return std::hash<std::uint64_t>{}(k.trigger * 0x9E3779B97F4A7C15ull ^ k.other);
+        }
+    };
+    struct OverlapMemo {
+        b2Transform triggerPose;
+        b2Transform otherPose;
+        bool overlap = false;
+        std::uint64_t step = 0;  // last step it was asked for
+    };
+    std::unordered_map<OverlapKey, OverlapMemo, OverlapKeyHash> overlaps;
+    std::uint64_t stepsTaken = 0;
+    bool overlapsNow(const Collider& trigger, const Collider& other);
+    void forgetUnaskedOverlaps();
     // Parts to look at in the next sync: what joined, changed or moved since the last one.
     std::vector<Handle<Rigidbody>> staleBodies;
     std::vector<Handle<Collider>> staleColliders;

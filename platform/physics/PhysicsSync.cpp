@@ -158,6 +158,7 @@ void Physics::Impl::createFixture(Collider& c, b2Body& body, const ColliderPlace
     def.friction = c.friction_;
     def.userData.pointer = reinterpret_cast<std::uintptr_t>(&c);
     c.fixture_ = body.CreateFixture(&def);
+    c.fixtureId_ = ++fixturesMade;
     c.built_ = at;
     c.builtLayer_ = c.object().layer();
     c.shapeDirty_ = false;

@@ -10,7 +10,36 @@ SceneObject* Physics::Impl::bodyObjectOf(const Collider& c) {
     return c.owner_ != nullptr ? &c.owner_->object() : &c.object();
 }
 
+namespace {
+bool samePose(const b2Transform& a, const b2Transform& b) {
+    return a.p.x == b.p.x && a.p.y == b.p.y && a.q.s == b.q.s && a.q.c == b.q.c;
+}
+}  // namespace
+
+bool Physics::Impl::overlapsNow(const Collider& trigger, const Collider& other) {
+    const b2Fixture& a = *trigger.fixture_;
+    const b2Fixture& b = *other.fixture_;
+    const b2Transform& at = a.GetBody()->GetTransform();
+    const b2Transform& bt = b.GetBody()->GetTransform();
+    OverlapMemo& memo = overlaps[{trigger.fixtureId_, other.fixtureId_}];
+    if (memo.step == 0 || !samePose(memo.triggerPose, at) || !samePose(memo.otherPose, bt)) {
+        memo.overlap = shapesOverlap(*a.GetShape(), at, *b.GetShape(), bt);
+        memo.triggerPose = at;
+        memo.otherPose = bt;
+    }
+    memo.step = stepsTaken;
+    return memo.overlap;
+}
+
+void Physics::Impl::forgetUnaskedOverlaps() {
+    // Now and then, not every step: the pairs of fixtures that have parted or gone.
+    constexpr std::uint64_t kSweepEvery = 64;
+    if (stepsTaken % kSweepEvery != 0) return;
+    std::erase_if(overlaps, [&](const auto& entry) { return entry.second.step < stepsTaken; });
+}
+
 void Physics::Impl::findTriggerPairs() {
+    ++stepsTaken;
     // Broadphase candidates, then an exact shape test: the cost follows the overlaps, not the
     // number of colliders squared.
     struct Query : b2QueryCallback {
@@ -24,8 +53,7 @@ void Physics::Impl::findTriggerPairs() {
             // The tree's boxes are fattened for motion; the tight boxes reject most candidates
             // before the exact (and far dearer) shape test.
             if (!b2TestOverlap(mine.GetAABB(0), other->GetAABB(0))) return true;
-            if (shapesOverlap(*mine.GetShape(), mine.GetBody()->GetTransform(), *other->GetShape(),
-                              other->GetBody()->GetTransform())) {
+            if (impl.overlapsNow(trigger, *c)) {
                 const bool lower = trigger.serial_ < c->serial_;
                 impl.found.push_back({lower ? trigger.serial_ : c->serial_,
                                       lower ? c->serial_ : trigger.serial_, lower ? &trigger : c,
@@ -42,6 +70,7 @@ void Physics::Impl::findTriggerPairs() {
         Query query(*this, *c);
         world.QueryAABB(&query, c->fixture_->GetAABB(0));
     }
+    forgetUnaskedOverlaps();
     std::sort(found.begin(), found.end());
     // Two triggers find each other twice.
     found.erase(std::unique(found.begin(), found.end()), found.end());

@@ -1,15 +1,19 @@
 // A phone's first visit: what it fetches from our server before the menu shows, and how long
 // the menu takes on a slow link. Both pages start with no cache, as a phone that never came.
+import { availableParallelism } from "node:os";
+
 import { Game, check, server } from "./page.mjs";
 
 // What a first visit may fetch, encoded as sent, up to the menu.
 const COLD_VISIT_BUDGET_BYTES = 3_000_000;
 // A slow phone link: 10 Mbit/s down, 60 ms each way and back.
 const SLOW_LINK = { offline: false, latency: 60, downloadThroughput: 10e6 / 8, uploadThroughput: 5e6 / 8 };
-// What the download may cost on it: the files the menu needs have all arrived by then. The menu
-// itself follows once the game has started, which takes what the machine's CPU takes (half a
-// second here when the machine is idle, more on a busy or slow one); its figure is printed.
-const SLOW_LINK_FILES_SECONDS = 3;
+// On it the menu shows within 3 s of the navigation. The files take most of that; the game's start
+// after them takes what the machine's CPU takes (a fifth of a second here), so a machine of fewer
+// than four cores, sharing them with the browser's own processes, is held to the files' arrival
+// alone and its menu figure printed.
+const SLOW_LINK_SECONDS = 3;
+const MENU_HELD_TO_THE_LINK = availableParallelism() >= 4;
 
 /// A fresh page in a fresh browser context (no cache, no service worker of an earlier step),
 /// its traffic watched from the start; `link` slows it.
@@ -57,9 +61,10 @@ export async function menuOnASlowLink(browser) {
   const navigated = await untilTheMenu(page);
   const menu = (Date.now() - navigated) / 1000;
   const files = (traffic.lastArrival - navigated) / 1000;
-  check(files <= SLOW_LINK_FILES_SECONDS,
-        `on a 10 Mbit/s, 60 ms link the files have arrived ${files.toFixed(2)} s after the navigation ` +
-        `(within ${SLOW_LINK_FILES_SECONDS}), the menu shows after ${menu.toFixed(2)} s`);
+  check((MENU_HELD_TO_THE_LINK ? menu : files) <= SLOW_LINK_SECONDS,
+        `on a 10 Mbit/s, 60 ms link the files have arrived ${files.toFixed(2)} s after the navigation, ` +
+        `the menu shows after ${menu.toFixed(2)} s ` +
+        `(${MENU_HELD_TO_THE_LINK ? "the menu" : "the files"} within ${SLOW_LINK_SECONDS})`);
   await context.close();
   return { files, menu };
 }
