@@ -108,6 +108,10 @@ void Physics::changed(Rigidbody& body) {
     dirty_ = true;
 }
 
+void Physics::restingChanged() {
+    ++impl_->restingVersion;
+}
+
 void Physics::moved(Collider& collider) {
     Impl::markStale(collider, impl_->staleColliders);
 }
@@ -126,6 +130,7 @@ void Physics::Impl::detachBody(Rigidbody& rb) {
         c->owner_ = nullptr;
     }
     rb.attached_.clear();
+    ++restingVersion;
     if (rb.body_ != nullptr) world.DestroyBody(rb.body_);
     rb.body_ = nullptr;
 }

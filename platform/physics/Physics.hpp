@@ -124,6 +124,8 @@ class Physics : public FrameModule {
     /// between steps see moves only once something has changed, as they always have.
     void moved(Collider& collider);
     void moved(Rigidbody& body);
+    /// A body became or stopped being static: the remembered overlaps among resting fixtures go.
+    void restingChanged();
     /// Applies pending part changes now (never called inside a Box2D step).
     void bringUpToDate();
     /// Re-applies the body's authored mass after Box2D recomputed it from the shapes.

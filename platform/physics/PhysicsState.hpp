@@ -151,7 +151,18 @@ struct Physics::Impl : b2ContactFilter, b2ContactListener {
     };
     std::unordered_map<OverlapKey, OverlapMemo, OverlapKeyHash> overlaps;
     std::uint64_t stepsTaken = 0;
+    // The pairs of resting (static) areas with resting fixtures, kept while nothing resting is
+    // made, moved, removed, re-layered or turned on or off: they cannot change until then. Each
+    // step then looks only from what moves.
+    std::uint64_t restingVersion = 1;
+    std::uint64_t restingVersionPaired = 0;
+    std::vector<TriggerPair> restingPairs;
+    std::size_t restingAreas = 0;  // resting triggers: none, and nothing looks from the movers
+    void restingMayHaveChanged(const b2Body& body) {
+        if (body.GetType() == b2_staticBody) ++restingVersion;
+    }
     bool overlapsNow(const Collider& trigger, const Collider& other);
+    void pairIfOverlapping(Collider& trigger, Collider& other, std::vector<TriggerPair>& out);
     void forgetUnaskedOverlaps();
     // Parts to look at in the next sync: what joined, changed or moved since the last one.
     std::vector<Handle<Rigidbody>> staleBodies;

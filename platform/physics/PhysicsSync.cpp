@@ -48,6 +48,7 @@ Affine2 frameInBody(const Collider& c, const SceneObject& bodyObject) {
 
 void Physics::Impl::removeFixture(Collider& c) {
     if (c.fixture_ != nullptr) {
+        restingMayHaveChanged(*c.fixture_->GetBody());
         c.fixture_->GetBody()->DestroyFixture(c.fixture_);
         c.fixture_ = nullptr;
     }
@@ -60,6 +61,7 @@ void Physics::Impl::removeFixture(Collider& c) {
 
 void Physics::Impl::removeOwnBody(Collider& c) {
     if (c.ownBody_ == nullptr) return;
+    ++restingVersion;
     if (c.fixture_ != nullptr && c.fixture_->GetBody() == c.ownBody_) c.fixture_ = nullptr;
     world.DestroyBody(c.ownBody_);
     c.ownBody_ = nullptr;
@@ -101,8 +103,12 @@ void Physics::Impl::syncBody(Rigidbody& rb) {
         return;
     }
     const SceneObject& o = rb.object();
-    if (rb.body_->IsEnabled() != o.activeInScene()) rb.body_->SetEnabled(o.activeInScene());
+    if (rb.body_->IsEnabled() != o.activeInScene()) {
+        restingMayHaveChanged(*rb.body_);
+        rb.body_->SetEnabled(o.activeInScene());
+    }
     if (o.transformRevision() != rb.seenRevision_) {
+        restingMayHaveChanged(*rb.body_);
         setPose(*rb.body_, o);
         // A body asleep on the ground and teleported into the air would hang there otherwise.
         if (rb.body_->GetType() != b2_staticBody) rb.body_->SetAwake(true);
@@ -157,6 +163,7 @@ void Physics::Impl::createFixture(Collider& c, b2Body& body, const ColliderPlace
     def.density = c.trigger_ ? 0.0f : 1.0f;
     def.friction = c.friction_;
     def.userData.pointer = reinterpret_cast<std::uintptr_t>(&c);
+    restingMayHaveChanged(body);
     c.fixture_ = body.CreateFixture(&def);
     c.fixtureId_ = ++fixturesMade;
     c.built_ = at;
@@ -203,6 +210,7 @@ void Physics::Impl::syncCollider(Collider& c) {
     if (c.fixture_ != nullptr && revision == c.seenRevision_ && !c.shapeDirty_) {
         if (c.builtLayer_ != c.object().layer()) {
             c.builtLayer_ = c.object().layer();
+            ++restingVersion;  // which areas may overlap it has changed
             c.fixture_->Refilter();
         }
         return;
@@ -220,6 +228,7 @@ void Physics::Impl::syncCollider(Collider& c) {
         c.ownBody_ = world.CreateBody(&def);
         setPose(*c.ownBody_, c.object());
     } else {
+        ++restingVersion;
         setPose(*c.ownBody_, c.object());
     }
     b2Body* body = owner != nullptr ? owner->body_ : c.ownBody_;

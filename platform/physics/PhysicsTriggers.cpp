@@ -38,38 +38,85 @@ void Physics::Impl::forgetUnaskedOverlaps() {
     std::erase_if(overlaps, [&](const auto& entry) { return entry.second.step < stepsTaken; });
 }
 
+void Physics::Impl::pairIfOverlapping(Collider& trigger, Collider& other,
+                                      std::vector<TriggerPair>& out) {
+    if (&other == &trigger || bodyObjectOf(other) == bodyObjectOf(trigger) ||
+        !layersCollide(trigger.object().layer(), other.object().layer()))
+        return;
+    // The tree's boxes are fattened for motion; the tight boxes reject most candidates before
+    // the exact (and far dearer) shape test.
+    if (!b2TestOverlap(trigger.fixture_->GetAABB(0), other.fixture_->GetAABB(0))) return;
+    if (!overlapsNow(trigger, other)) return;
+    const bool lower = trigger.serial_ < other.serial_;
+    out.push_back({lower ? trigger.serial_ : other.serial_, lower ? other.serial_ : trigger.serial_,
+                   lower ? &trigger : &other, lower ? &other : &trigger});
+}
+
+namespace {
+bool resting(const b2Fixture& f) {
+    return f.GetBody()->GetType() == b2_staticBody;
+}
+}  // namespace
+
 void Physics::Impl::findTriggerPairs() {
     ++stepsTaken;
     // Broadphase candidates, then an exact shape test: the cost follows the overlaps, not the
-    // number of colliders squared.
-    struct Query : b2QueryCallback {
-        Query(Impl& impl, Collider& trigger) : impl(impl), trigger(trigger) {}
+    // number of colliders squared. Each pair is tested trigger first, as it always has been,
+    // whichever side found it.
+
+    /// What a trigger's box meets in the tree: everything, or only what rests.
+    struct AreaCandidates : b2QueryCallback {
+        AreaCandidates(Impl& impl, Collider& trigger, bool restingOnly,
+                       std::vector<Impl::TriggerPair>& out)
+            : impl(impl), trigger(trigger), restingOnly(restingOnly), out(out) {}
         bool ReportFixture(b2Fixture* other) override {
-            Collider* c = colliderOf(other);
-            if (c == &trigger || bodyObjectOf(*c) == bodyObjectOf(trigger) ||
-                !impl.layersCollide(trigger.object().layer(), c->object().layer()))
-                return true;
-            const b2Fixture& mine = *trigger.fixture_;
-            // The tree's boxes are fattened for motion; the tight boxes reject most candidates
-            // before the exact (and far dearer) shape test.
-            if (!b2TestOverlap(mine.GetAABB(0), other->GetAABB(0))) return true;
-            if (impl.overlapsNow(trigger, *c)) {
-                const bool lower = trigger.serial_ < c->serial_;
-                impl.found.push_back({lower ? trigger.serial_ : c->serial_,
-                                      lower ? c->serial_ : trigger.serial_, lower ? &trigger : c,
-                                      lower ? c : &trigger});
-            }
+            if (!restingOnly || resting(*other))
+                impl.pairIfOverlapping(trigger, *colliderOf(other), out);
             return true;
         }
         Impl& impl;
         Collider& trigger;
+        bool restingOnly;
+        std::vector<Impl::TriggerPair>& out;
+    };
+
+    /// The resting areas a moving collider's box meets: found from the mover, as few things move.
+    struct RestingAreasMet : b2QueryCallback {
+        RestingAreasMet(Impl& impl, Collider& mover) : impl(impl), mover(mover) {}
+        bool ReportFixture(b2Fixture* fixture) override {
+            Collider* area = colliderOf(fixture);
+            if (area->isTrigger() && resting(*fixture))
+                impl.pairIfOverlapping(*area, mover, impl.found);
+            return true;
+        }
+        Impl& impl;
+        Collider& mover;
     };
     found.clear();
-    for (Collider* c : colliders) {
-        if (!c->trigger_ || c->fixture_ == nullptr) continue;
-        Query query(*this, *c);
-        world.QueryAABB(&query, c->fixture_->GetAABB(0));
+    if (restingVersionPaired != restingVersion) {
+        restingPairs.clear();
+        restingAreas = 0;
+        for (Collider* c : colliders) {
+            if (!c->trigger_ || c->fixture_ == nullptr || !resting(*c->fixture_)) continue;
+            ++restingAreas;
+            AreaCandidates candidates(*this, *c, true, restingPairs);
+            world.QueryAABB(&candidates, c->fixture_->GetAABB(0));
+        }
     }
+    for (Collider* c : colliders) {
+        if (c->fixture_ == nullptr || resting(*c->fixture_)) continue;
+        const b2AABB& box = c->fixture_->GetAABB(0);
+        if (c->trigger_) {
+            AreaCandidates candidates(*this, *c, false, found);
+            world.QueryAABB(&candidates, box);
+        }
+        if (restingAreas > 0) {
+            RestingAreasMet areas(*this, *c);
+            world.QueryAABB(&areas, box);
+        }
+    }
+    restingVersionPaired = restingVersion;
+    found.insert(found.end(), restingPairs.begin(), restingPairs.end());
     forgetUnaskedOverlaps();
     std::sort(found.begin(), found.end());
     // Two triggers find each other twice.

@@ -58,6 +58,7 @@ void Rigidbody::setBodyType(BodyType type) {
         angularVelocity_ = 0.0f;
     }
     if (b2Body* body = currentBody()) {
+        physics_->restingChanged();  // its fixtures join or leave the resting ones
         body->SetType(type == BodyType::Dynamic     ? b2_dynamicBody
                       : type == BodyType::Kinematic ? b2_kinematicBody
                                                     : b2_staticBody);

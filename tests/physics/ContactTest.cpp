@@ -142,6 +142,35 @@ TEST(PhysicsTriggers, SameBodyAndNonCollidingLayersAreSkipped) {
     EXPECT_EQ(sensorProbe.take(), Calls{"enter:ghost"});
 }
 
+// Two resting colliders cannot start or stop overlapping on their own, so their pair is kept
+// from step to step; a layer change, a body made to move or a move must still be seen.
+TEST(PhysicsTriggers, RestingOnesMeetAndPartWhenOneIsReLayeredMadeToMoveOrMoved) {
+    ProjectSettings settings;
+    settings.collides[1] &= ~(1u << 2);
+    settings.collides[2] &= ~(1u << 1);
+    PhysicsWorld scene(settings);
+    SceneObject& area = scene.box("area", {0, 0}, {3, 3}, nullptr, 1);
+    area.getPart<Collider>()->setTrigger(true);
+    Probe& areaProbe = scene.probe(area);
+    SceneObject& stone = scene.box("stone", {0.5f, 0}, {1, 1}, &kStatic, 2);
+    scene.steps(2);
+    EXPECT_EQ(areaProbe.take(), Calls{}) << "a layer the area ignores";
+    stone.setLayer(0);
+    scene.steps(2);
+    EXPECT_EQ(areaProbe.take(), (Calls{"enter:stone", "stay:stone"}));
+    stone.getPart<Rigidbody>()->setBodyType(BodyType::Kinematic);
+    stone.setPosition({5, 0, 0});
+    scene.steps(1);
+    EXPECT_EQ(areaProbe.take(), Calls{"exit:stone"});
+    stone.getPart<Rigidbody>()->setBodyType(BodyType::Static);
+    stone.setPosition({0, 0.5f, 0});
+    scene.steps(2);
+    EXPECT_EQ(areaProbe.take(), (Calls{"enter:stone", "stay:stone"}));
+    area.setPosition({-6, 0, 0});
+    scene.steps(1);
+    EXPECT_EQ(areaProbe.take(), Calls{"exit:stone"});
+}
+
 TEST(PhysicsTriggers, ACallbackMayDestroyWhatItMet) {
     AreaScene scene(nullptr, &kDynamic);
     scene.areaProbe->enterAction = [&](Probe& p, Collider& other) {
